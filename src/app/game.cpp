@@ -1,0 +1,86 @@
+#include "app/game.h"
+
+#include "app/appRootMc.h"
+#include "app/screens.h"
+#include "app/titleMc.h"
+
+namespace wh {
+namespace {
+
+// Children the code asks for, and the frame (number or label) it asks on. The scene check
+// holds the data to this list, so a renamed or missing child fails at start, not in play.
+struct ChildNeed {
+  const char* className;
+  const char* frame;
+  const char* child;
+};
+
+constexpr ChildNeed kChildNeeds[] = {
+    {"appRootMc", "init", "titleMc"},
+    {"appRootMc", "op", "op"},
+    {"appRootMc", "tyut", "tyut"},
+    {"appRootMc", "game", "game"},
+    {"appRootMc", "setup", "setup"},
+    {"appRootMc", "album", "album"},
+    {"appRootMc", "catAlbum", "catAlbum"},
+    {"appRootMc", "toriAlbum", "toriAlbum"},
+    {"appRootMc", "1", "bgmc"},
+};
+
+// Labels the code moves to, by class.
+struct LabelNeed {
+  const char* className;
+  const char* label;
+};
+
+constexpr LabelNeed kLabelNeeds[] = {
+    {"appRootMc", "init"},     {"appRootMc", "op"},    {"appRootMc", "tyut"},
+    {"appRootMc", "game"},     {"appRootMc", "setup"}, {"appRootMc", "album"},
+    {"appRootMc", "catAlbum"}, {"appRootMc", "toriAlbum"},
+    {"titleMc", "upd"},        {"titleMc", "upd2"},
+};
+
+}  // namespace
+
+void registerGameClasses(rt::ClassRegistry& r) {
+  r.add<appRootMc>("appRootMc");
+  r.add<titleMc>("titleMc");
+  // Screens and controllers whose behaviour comes with later work.
+  for (const char* still : {"openingMc", "tutorialScreenMc", "gameSceneMc", "setupScreenMc",
+                            "storyAlbumMc", "catAlbumMc", "birdAlbumMc", "musicControllerMc"})
+    r.add<StillClip>(still);
+}
+
+std::vector<std::string> checkScenes(const rt::SceneData& data, const rt::ClassRegistry& registry) {
+  std::vector<std::string> faults;
+  for (const auto& [name, cls] : data.classes()) {
+    if (!registry.has(name)) faults.push_back("class " + name + ": no code registers it");
+    for (const rt::Layer& l : cls->layers)
+      if (l.kind == rt::Layer::Kind::Clip && !data.find(l.className))
+        faults.push_back("class " + name + ": child " + l.name + " has class " + l.className +
+                         ", which no scene data defines");
+  }
+  for (const auto& [name, factory] : registry.factories())
+    if (!data.find(name)) faults.push_back("class " + name + ": registered but no scene data");
+  for (const LabelNeed& n : kLabelNeeds) {
+    const rt::ClassData* cd = data.find(n.className);
+    if (cd && !cd->labelFrame(n.label))
+      faults.push_back(std::string("class ") + n.className + ": needs label \"" + n.label + "\"");
+  }
+  for (const ChildNeed& n : kChildNeeds) {
+    const rt::ClassData* cd = data.find(n.className);
+    if (!cd) continue;
+    std::string fr = n.frame;
+    int frame = 0;
+    if (auto f = cd->labelFrame(fr)) frame = *f;
+    else if (!fr.empty() && fr.find_first_not_of("0123456789") == std::string::npos)
+      frame = std::stoi(fr);
+    const rt::Layer* l = cd->childLayer(n.child);
+    if (!frame || !l || !l->onFrame(frame))
+      faults.push_back(std::string(n.className) + "." + n.child + ": code asks for it on frame " +
+                       fr + ", the data does not place it there");
+  }
+  return faults;
+}
+
+}  // namespace wh

@@ -1,0 +1,24 @@
+// The title: a short picture sequence, then the decision where a start goes — the opening
+// for a player who has not finished the tutorial, the house for everyone else, through the
+// save upgrades for an older save.
+#pragma once
+
+#include "runtime/stage.h"
+
+namespace wh {
+
+class titleMc : public rt::Clip {
+ public:
+  static constexpr int kDecisionFrame = 24;
+  static constexpr int kCurrentSaveLevel = 3;
+
+ protected:
+  void frameAction(int frame) override;
+
+ private:
+  void decide();
+  void upgradeToLevel2();
+  void upgradeToLevel3();
+};
+
+}  // namespace wh

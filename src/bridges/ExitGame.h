@@ -1,0 +1,27 @@
+// The exit service: the platform's own way of leaving the app.
+#pragma once
+
+#include "bridges/bridge.h"
+
+namespace wh {
+
+class ExitGame : public Bridge {
+ public:
+  static constexpr const char* kExtensionId = "com.game.exit.MainExtension";
+  explicit ExitGame(rt::Stage& stage) : Bridge(stage, "ExitGame", kExtensionId) {}
+  static ExitGame& getInstance(rt::Stage& stage) { return stage.singleton<ExitGame>(); }
+
+  std::string GameExit() { return invoke("GameExit", {""}); }
+
+  Callback callback;  // on "calljavatest"
+
+ protected:
+  void onStatus(const std::string& code, const std::string& level) override {
+    if (code == "calljavatest") {
+      logLevel(code, level);
+      callOk(callback);
+    }
+  }
+};
+
+}  // namespace wh

@@ -1,0 +1,373 @@
+#include "headless/driver.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <sstream>
+
+#include "app/game.h"
+#include "platform/assets.h"
+#include "platform/sqlite_store.h"
+#include "build_settings.h"
+#ifdef WH_HAVE_RENDERER
+#include "render/shot.h"
+#endif
+
+namespace headless {
+namespace {
+
+// Scene data and classes are the same for every game of a process: load them once.
+struct GameData {
+  rt::SceneData scenes;
+  rt::ClassRegistry registry;
+};
+
+const GameData& gameData(const std::string& assetDir) {
+  static std::map<std::string, std::unique_ptr<GameData>> cache;
+  auto& slot = cache[assetDir];
+  if (!slot) {
+    auto data = std::make_unique<GameData>();
+    std::string err = platform::loadScenes(data->scenes, assetDir);
+    if (!err.empty()) throw std::runtime_error(err);
+    wh::registerGameClasses(data->registry);
+    auto faults = wh::checkScenes(data->scenes, data->registry);
+    if (!faults.empty()) {
+      std::string all = "scene data and code disagree:";
+      for (const auto& f : faults) all += "\n  " + f;
+      throw std::runtime_error(all);
+    }
+    slot = std::move(data);
+  }
+  return *slot;
+}
+
+std::vector<std::string_view> words(std::string_view line) {
+  std::vector<std::string_view> out;
+  size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+    size_t j = i;
+    while (j < line.size() && line[j] != ' ' && line[j] != '\t') ++j;
+    if (j > i) out.push_back(line.substr(i, j - i));
+    i = j;
+  }
+  return out;
+}
+
+// The text after the first `n` words.
+std::string_view restAfter(std::string_view line, size_t n) {
+  size_t i = 0;
+  for (size_t w = 0; w < n; ++w) {
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+    while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
+  }
+  while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+  return line.substr(i);
+}
+
+double number(std::string_view w, std::string_view what) {
+  double v = 0;
+  auto [p, ec] = std::from_chars(w.data(), w.data() + w.size(), v);
+  if (ec != std::errc() || p != w.data() + w.size() || !std::isfinite(v))
+    throw ScriptError("malformed " + std::string(what) + " \"" + std::string(w) + "\"");
+  return v;
+}
+
+// Numbers as a person reads them: 1, -720, 0.5.
+std::string num(double v) {
+  if (std::isnan(v)) return "nan";
+  if (std::trunc(v) == v && std::fabs(v) < 1e15) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.0f", v);
+    return std::string(buf) == "-0" ? "0" : buf;
+  }
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.6g", v);
+  return buf;
+}
+
+std::string quoted(std::string_view s) {
+  std::string out = "\"";
+  for (char c : s) {
+    if (c == '"' || c == '\\') out += '\\';
+    if (c == '\n') {
+      out += "\\n";
+      continue;
+    }
+    out += c;
+  }
+  return out + "\"";
+}
+
+void expectArgs(const std::vector<std::string_view>& w, size_t min, size_t max) {
+  if (w.size() < min + 1 || w.size() > max + 1)
+    throw ScriptError("wrong number of arguments for " + std::string(w[0]));
+}
+
+void treeLines(const rt::Clip& c, int depth, std::vector<std::string>& out) {
+  std::string line(static_cast<size_t>(depth) * 2, ' ');
+  line += c.name() + " " + c.className() + " frame=" + std::to_string(c.currentFrame());
+  if (!c.visible()) line += " hidden";
+  out.push_back(line);
+  for (const auto& child : c.children()) treeLines(*child, depth + 1, out);
+}
+
+std::vector<std::string> listing(Recorder& r) {
+  auto lines = r.take();
+  lines.push_back("end");
+  return lines;
+}
+
+}  // namespace
+
+Driver::Driver(DriverOptions options)
+    : options_(std::move(options)), clock_(options_.startMs), random_(options_.seed) {
+  if (options_.assetDir.empty()) options_.assetDir = platform::assetDir();
+  gameData(options_.assetDir);  // fail early on bad scene data
+  openStore();
+}
+
+Driver::~Driver() { killGame(); }
+
+void Driver::openStore() {
+  store_.reset();
+  if (options_.dataDir) {
+    backend_.reset();  // a fresh connection, as a new process would open
+    backend_ = std::make_unique<platform::SqliteBackend>(
+        *options_.dataDir, [this](const std::string& line) { log_.debug(line); });
+  } else if (!backend_) {
+    backend_ = std::make_unique<rt::MemoryBackend>();
+  }
+  store_ = std::make_unique<rt::SaveStore>(settings::kAppId, *backend_);
+  store_->setFailureReporter([this](const std::string& line) { log_.debug(line); });
+}
+
+rt::MemoryBackend* Driver::memory() { return dynamic_cast<rt::MemoryBackend*>(backend_.get()); }
+
+rt::Stage& Driver::stage() {
+  if (!stage_) throw ScriptError("the game is not running (start it first)");
+  return *stage_;
+}
+
+void Driver::startGame() {
+  const GameData& data = gameData(options_.assetDir);
+  rt::Services services{clock_, random_, *store_,  audio_, probe_,
+                        web_,   extensions_, log_, app_};
+  app_.exitRequested = false;
+  stage_ = std::make_unique<rt::Stage>(data.scenes, data.registry, services);
+  stage_->setStrict(true);
+  stage_->start(wh::kRootClass);
+  // The desktop shell gives one activation just after its window first shows.
+  stage_->post(rt::Event{rt::EventType::Activate});
+  stage_->deliverPending();
+}
+
+void Driver::killGame() { stage_.reset(); }
+
+void Driver::requireGame(std::string_view command) const {
+  if (!stage_)
+    throw ScriptError(std::string(command) + ": the game is not running (start it first)");
+}
+
+rt::Clip& Driver::clip(std::string_view path) {
+  requireGame("path");
+  rt::Clip* c = stage_->find(path);
+  if (!c) throw ScriptError("no clip at " + std::string(path));
+  return *c;
+}
+
+void Driver::completeMusic() {
+  requireGame("complete");
+  rt::ChannelId id = audio_.playing();
+  if (!id) return;
+  rt::Event e{rt::EventType::SoundComplete};
+  e.channel = id;
+  audio_.stopChannel(0);
+  stage_->post(e);
+  stage_->deliverPending();
+}
+
+std::vector<std::string> Driver::script(std::string_view lines) {
+  std::vector<std::string> out;
+  size_t start = 0;
+  while (start <= lines.size()) {
+    size_t nl = lines.find('\n', start);
+    std::string_view line = lines.substr(start, nl == lines.npos ? lines.npos : nl - start);
+    for (auto& l : run(line)) out.push_back(std::move(l));
+    if (nl == lines.npos) break;
+    start = nl + 1;
+  }
+  return out;
+}
+
+std::vector<std::string> Driver::run(std::string_view line) {
+  auto w = words(line);
+  if (w.empty() || w[0][0] == '#') return {};
+  std::string_view cmd = w[0];
+  auto deliver = [this](rt::Event e) {
+    stage_->post(std::move(e));
+    stage_->deliverPending();
+    if (app_.exitRequested) killGame();  // the default back action leaves the game
+  };
+
+  if (cmd == "start") {
+    expectArgs(w, 0, 0);
+    if (stage_) throw ScriptError("start: the game is already running");
+    startGame();
+    return {};
+  }
+  if (cmd == "set") {
+    if (w.size() < 3) throw ScriptError("set needs a key and a value");
+    rt::ParseResult r = rt::parseValue(restAfter(line, 2));
+    if (!r.value) throw ScriptError("set " + std::string(w[1]) + ": " + r.error);
+    store_->set(w[1], *r.value);
+    store_->flush();
+    return {};
+  }
+  if (cmd == "get") {
+    expectArgs(w, 1, 1);
+    return {std::string(w[1]) + "=" + rt::formatValue(store_->get(w[1]))};
+  }
+  if (cmd == "random") {
+    if (w.size() < 2) throw ScriptError("random needs at least one value");
+    for (size_t i = 1; i < w.size(); ++i) {
+      double v = number(w[i], "random value");
+      if (v < 0 || v >= 1) throw ScriptError("random values lie in [0, 1)");
+      random_.feed(v);
+    }
+    return {};
+  }
+  if (cmd == "advance") {
+    expectArgs(w, 1, 1);
+    clock_.advanceSeconds(number(w[1], "seconds"));
+    return {};
+  }
+  if (cmd == "sounds") return listing(audio_.sounds);
+  if (cmd == "calls") return listing(extensions_.calls);
+  if (cmd == "urls") return listing(web_.urls);
+  if (cmd == "log") return listing(log_.lines);
+  if (cmd == "volume") return {"volume=" + num(audio_.masterVolume())};
+
+  // Everything below needs a running game.
+  requireGame(cmd);
+  if (cmd == "tick") {
+    expectArgs(w, 0, 1);
+    long n = w.size() > 1 ? static_cast<long>(number(w[1], "tick count")) : 1;
+    if (n < 0) throw ScriptError("tick count must not be negative");
+    for (long i = 0; i < n && stage_; ++i) {
+      stage_->tick();
+      if (app_.exitRequested) killGame();
+    }
+    return {};
+  }
+  if (cmd == "restart") {
+    expectArgs(w, 0, 0);
+    killGame();
+    openStore();  // only what was flushed survives
+    startGame();
+    return {};
+  }
+  if (cmd == "quit") {
+    expectArgs(w, 0, 0);
+    deliver(rt::Event{rt::EventType::Deactivate});
+    killGame();
+    return {};
+  }
+  if (cmd == "background" || cmd == "foreground") {
+    expectArgs(w, 0, 0);
+    deliver(rt::Event{cmd == "background" ? rt::EventType::Deactivate : rt::EventType::Activate});
+    return {};
+  }
+  if (cmd == "back") {
+    expectArgs(w, 0, 0);
+    deliver(rt::Event{rt::EventType::BackKey});
+    return {};
+  }
+  if (cmd == "reachable") {
+    expectArgs(w, 0, 0);
+    deliver(rt::Event{rt::EventType::Reachable});
+    return {};
+  }
+  if (cmd == "report") {
+    expectArgs(w, 3, 3);
+    rt::Event e{rt::EventType::ExtensionStatus};
+    e.extension = std::string(w[1]);
+    e.code = std::string(w[2]);
+    e.level = std::string(w[3]);
+    deliver(std::move(e));
+    return {};
+  }
+  if (cmd == "swipe") {
+    expectArgs(w, 1, 1);
+    if (w[1] != "left" && w[1] != "right") throw ScriptError("swipe left or swipe right");
+    rt::Event e{rt::EventType::Swipe};
+    e.offsetX = w[1] == "left" ? -1 : 1;
+    deliver(std::move(e));
+    return {};
+  }
+  if (cmd == "tapxy") {
+    expectArgs(w, 2, 2);
+    double x = number(w[1], "x"), y = number(w[2], "y");
+    rt::Event down{rt::EventType::PointerDown};
+    down.x = x;
+    down.y = y;
+    rt::Event up = down;
+    up.type = rt::EventType::PointerUp;
+    stage_->post(down);
+    stage_->post(up);
+    stage_->deliverPending();
+    return {};
+  }
+  if (cmd == "tap" || cmd == "press" || cmd == "release" || cmd == "rollout") {
+    expectArgs(w, 1, 1);
+    rt::Clip& c = clip(w[1]);
+    if (cmd == "tap") stage_->tapClip(c);
+    else if (cmd == "press") stage_->pressClip(c);
+    else if (cmd == "release") stage_->releaseClip(c);
+    else stage_->rollOutClip(c);
+    stage_->deliverPending();
+    return {};
+  }
+  if (cmd == "clip") {
+    expectArgs(w, 1, 1);
+    rt::Clip& c = clip(w[1]);
+    std::string out = std::string(w[1]) + " frame=" + std::to_string(c.currentFrame()) +
+                      " label=" + std::string(c.currentLabel()) +
+                      " visible=" + (c.visible() ? "true" : "false") + " alpha=" + num(c.alpha()) +
+                      " x=" + num(c.x()) + " y=" + num(c.y());
+    if (c.isTextField()) out += " text=" + quoted(static_cast<rt::TextField&>(c).text());
+    return {out};
+  }
+  if (cmd == "exists") {
+    expectArgs(w, 1, 1);
+    return {std::string(w[1]) + (stage_->find(w[1]) ? " true" : " false")};
+  }
+  if (cmd == "prop") {
+    expectArgs(w, 2, 2);
+    rt::Clip& c = clip(w[1]);
+    auto v = c.property(w[2]);
+    if (!v) throw ScriptError(std::string(w[1]) + " has no property " + std::string(w[2]));
+    return {std::string(w[1]) + " " + std::string(w[2]) + "=" + rt::formatValue(*v)};
+  }
+  if (cmd == "tree") {
+    expectArgs(w, 0, 1);
+    std::vector<std::string> out;
+    treeLines(w.size() > 1 ? clip(w[1]) : *stage_->root(), 0, out);
+    return out;
+  }
+  if (cmd == "shot") {
+    expectArgs(w, 1, 1);
+#ifdef WH_HAVE_RENDERER
+    std::string err;
+    if (!render::writeShot(*stage_, std::string(w[1]), options_.assetDir, &err))
+      throw ScriptError("shot: " + err);
+    return {};
+#else
+    throw ScriptError("shot: this build has no renderer");
+#endif
+  }
+  throw ScriptError("unknown command \"" + std::string(cmd) + "\"");
+}
+
+}  // namespace headless

@@ -1,0 +1,80 @@
+// The headless game and the script driver. A Driver runs the game without a window on a
+// clock that moves only when told and a generator that can be fed exact values; each script
+// line is one command (see the README for the table). The GoogleTest harness uses the same
+// class, so a test reads like a script.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "headless/headless_platform.h"
+#include "runtime/save_store.h"
+#include "runtime/stage.h"
+
+namespace headless {
+
+// A bad command, a malformed value or a path that does not exist.
+struct ScriptError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+struct DriverOptions {
+  std::optional<std::string> dataDir;  // none: the store lives in memory
+  uint64_t seed = 1;
+  double startMs = 1767225600000.0;
+  std::string assetDir;  // empty: the build's assets
+};
+
+class Driver {
+ public:
+  explicit Driver(DriverOptions options = {});
+  ~Driver();
+
+  // Runs one script line and returns what it prints, one string per line. Throws ScriptError.
+  std::vector<std::string> run(std::string_view line);
+  // Runs several lines (separated by newlines); returns all output.
+  std::vector<std::string> script(std::string_view lines);
+
+  // --- direct access for tests
+  bool started() const { return stage_ != nullptr; }
+  rt::Stage& stage();
+  rt::SaveStore& store() { return *store_; }
+  rt::ManualClock& clock() { return clock_; }
+  rt::SeededRandom& random() { return random_; }
+  RecordingAudio& audio() { return audio_; }
+  RecordingExtensions& extensions() { return extensions_; }
+  RecordingLog& log() { return log_; }
+  RecordingWeb& web() { return web_; }
+  RecordingProbe& probe() { return probe_; }
+  HeadlessApp& app() { return app_; }
+  // The memory backend, when there is no data dir (to make writes fail in tests).
+  rt::MemoryBackend* memory();
+  rt::Clip& clip(std::string_view path);  // ScriptError when absent
+  // The music run now playing ends by itself (its completion event is delivered).
+  void completeMusic();
+
+ private:
+  void openStore();
+  void startGame();
+  void killGame();
+  void requireGame(std::string_view command) const;
+
+  DriverOptions options_;
+  rt::ManualClock clock_;
+  rt::SeededRandom random_;
+  RecordingAudio audio_;
+  RecordingProbe probe_;
+  RecordingWeb web_;
+  RecordingExtensions extensions_;
+  RecordingLog log_;
+  HeadlessApp app_;
+  std::unique_ptr<rt::StoreBackend> backend_;
+  std::unique_ptr<rt::SaveStore> store_;
+  std::unique_ptr<rt::Stage> stage_;
+};
+
+}  // namespace headless

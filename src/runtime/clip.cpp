@@ -1,0 +1,210 @@
+#include "runtime/clip.h"
+
+#include <cassert>
+
+#include "runtime/stage.h"
+
+namespace rt {
+
+Clip::~Clip() {
+  // Every handler this clip attached, or that listens to it, must be gone by now: the stage
+  // detaches them when the clip is dropped. One left behind would call into freed memory.
+  assert(attached_ == 0 && "a freed clip still has handlers registered");
+}
+
+std::string Clip::path() const {
+  if (!parent_) return "root";
+  std::string p;
+  for (const Clip* c = this; c && c->parent_; c = c->parent_)
+    p = p.empty() ? c->name_ : c->name_ + "." + p;
+  return p;
+}
+
+Clip* Clip::findChild(std::string_view name) const {
+  for (const auto& c : children_)
+    if (c->name_ == name) return c.get();
+  return nullptr;
+}
+
+
+Clip& Clip::child(std::string_view name) {
+  if (Clip* c = findChild(name)) return *c;
+  std::string msg = "missing child " + path() + "." + std::string(name) + " (class " +
+                    className() + ", frame " + std::to_string(frame_) + ")";
+  if (stage_) stage_->fail(msg);
+  // What a shipped game gets for a child that is not there: a clip that belongs to no stage
+  // and ignores everything asked of it.
+  static ClassData inertData{"inert", 1, {}, {}, std::nullopt};
+  static Clip inert;
+  inert.data_ = &inertData;
+  return inert;
+}
+
+int Clip::clampFrame(int frame) const {
+  if (frame < 1) return 1;
+  return frame > totalFrames() ? totalFrames() : frame;
+}
+
+int Clip::frameOfLabel(std::string_view label) {
+  if (auto f = data_->labelFrame(label)) return *f;
+  if (stage_)
+    stage_->fail("unknown label \"" + std::string(label) + "\" on " + path() + " (class " +
+                 className() + ")");
+  return 0;
+}
+
+void Clip::gotoAndStop(int frame) { moveTo(frame, false); }
+void Clip::gotoAndPlay(int frame) { moveTo(frame, true); }
+void Clip::gotoAndStop(std::string_view label) {
+  if (int f = frameOfLabel(label)) moveTo(f, false);
+}
+void Clip::gotoAndPlay(std::string_view label) {
+  if (int f = frameOfLabel(label)) moveTo(f, true);
+}
+
+void Clip::play() {
+  if (stage_ && totalFrames() > 1) playing_ = true;
+}
+
+void Clip::moveTo(int frame, bool play) {
+  if (!stage_ || dropped_) return;
+  frame = clampFrame(frame);
+  playing_ = play && totalFrames() > 1;
+  if (frame == frame_) return;  // moving to the frame it shows does nothing
+  arrive(frame);
+}
+
+// Arriving at a frame: (1) drop the children the new frame does not place, (2) create, in
+// placement order, the ones it places that do not exist yet — each new child arriving at its
+// own frame 1 first, so a frame's children are complete and ready before (3) the frame's
+// action runs. A move made by any of those actions happens at once; when one moves this clip
+// again, the newer arrival has done all the work and this one stops where it is.
+void Clip::arrive(int frame) {
+  frame_ = frame;
+  const uint64_t mine = ++arrivals_;
+  markChanged();
+
+  for (size_t i = children_.size(); i-- > 0;) {
+    if (!children_[i]->layer_->onFrame(frame)) {
+      std::unique_ptr<Clip> gone = std::move(children_[i]);
+      children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(i));
+      stage_->drop(std::move(gone));
+    }
+  }
+
+  const std::vector<Layer>& layers = data_->layers;
+  size_t at = 0;  // children_ stays sorted by placement (layer) order
+  for (const Layer& layer : layers) {
+    if (layer.kind == Layer::Kind::Art) continue;
+    while (at < children_.size() && children_[at]->layer_ < &layer) ++at;
+    if (at < children_.size() && children_[at]->layer_ == &layer) {
+      Clip& existing = *children_[at];
+      if (layer.animated() && !existing.scripted_) existing.applyTimelinePose();
+      ++at;
+      continue;
+    }
+    if (!layer.onFrame(frame)) continue;
+
+    std::unique_ptr<Clip> made =
+        stage_->make(layer.kind == Layer::Kind::Text ? std::string_view{} : layer.className,
+                     layer.name);
+    if (!made) continue;
+    Clip* c = made.get();
+    c->layer_ = &layer;
+    c->parent_ = this;
+    c->visible_ = layer.visible;
+    if (auto* tf = dynamic_cast<TextField*>(c)) {
+      tf->text_ = layer.value;
+      tf->style_ = layer.style;
+      tf->w_ = layer.w;
+      tf->h_ = layer.h;
+    }
+    children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(at), std::move(made));
+    ++at;
+    c->applyTimelinePose();
+    c->created();
+    if (!c->dropped_) c->arrive(1);
+    if (dropped_ || arrivals_ != mine) return;
+    // The new child's actions may have dropped or added siblings: find our place again.
+    at = 0;
+  }
+
+  frameAction(frame);
+}
+
+void Clip::applyTimelinePose() {
+  if (!layer_ || !parent_) return;
+  pose_ = layer_->poseAt(parent_->frame_);
+  markChanged();
+}
+
+void Clip::markChanged() {
+  if (stage_) stage_->markChanged();
+}
+
+void Clip::setX(double v) {
+  scripted_ = true;
+  if (pose_.x != v) pose_.x = v, markChanged();
+}
+void Clip::setY(double v) {
+  scripted_ = true;
+  if (pose_.y != v) pose_.y = v, markChanged();
+}
+void Clip::setPosition(double x, double y) {
+  setX(x);
+  setY(y);
+}
+void Clip::setAlpha(double v) {
+  scripted_ = true;
+  if (pose_.a != v) pose_.a = v, markChanged();
+}
+void Clip::setVisible(bool v) {
+  if (visible_ != v) visible_ = v, markChanged();
+}
+void Clip::setScale(double sx, double sy) {
+  scripted_ = true;
+  if (pose_.sx != sx || pose_.sy != sy) pose_.sx = sx, pose_.sy = sy, markChanged();
+}
+void Clip::setRotation(double deg) {
+  scripted_ = true;
+  if (pose_.r != deg) pose_.r = deg, markChanged();
+}
+
+Affine Clip::worldTransform() const {
+  Affine xf = localTransform();
+  for (const Clip* p = parent_; p; p = p->parent_) xf = p->localTransform() * xf;
+  return xf;
+}
+
+bool Clip::globalToLocal(double gx, double gy, double& lx, double& ly) const {
+  Affine inv;
+  if (!worldTransform().invert(inv)) return false;
+  inv.apply(gx, gy, lx, ly);
+  return true;
+}
+
+void Clip::listen(EventType type, EventTarget target, HandlerKey key,
+                  std::function<void(Event&)> fn) {
+  if (!stage_ || dropped_) return;
+  stage_->listen(Listener{type, target, this, key, std::move(fn)});
+}
+
+void Clip::unlisten(EventType type, EventTarget target, HandlerKey key) {
+  if (stage_) stage_->unlisten(type, target, key);
+}
+
+bool Clip::hasListener(EventType type, EventTarget target, HandlerKey key) const {
+  return stage_ && stage_->hasListener(type, target, key);
+}
+
+SaveStore& Clip::store() const { return stage_->services().store; }
+Services& Clip::services() const { return stage_->services(); }
+
+void TextField::setText(std::string t) {
+  if (t != text_) {
+    text_ = std::move(t);
+    if (stage_) stage_->markChanged();
+  }
+}
+
+}  // namespace rt

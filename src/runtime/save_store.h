@@ -1,0 +1,89 @@
+// The save store: every persistent value of the game, one store per application id.
+//
+// Reads and writes touch only memory. flush() hands every key changed since the last
+// successful flush to the backend in one atomic step. A backend that fails keeps nothing
+// half-written; the store keeps the changes pending and the next flush writes them all.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "runtime/value.h"
+
+namespace rt {
+
+using ValueMap = std::map<std::string, Value, std::less<>>;
+
+// Where a store's values live between runs.
+class StoreBackend {
+ public:
+  virtual ~StoreBackend() = default;
+  // Everything durable so far.
+  virtual ValueMap load() = 0;
+  // Makes all of `changes` durable together, or none of them; false on failure. An unset
+  // value removes its key.
+  virtual bool write(const ValueMap& changes) = 0;
+};
+
+// Keeps its "durable" values in memory: enough for tests, and a restart of the headless
+// game that loses exactly what was never flushed.
+class MemoryBackend : public StoreBackend {
+ public:
+  ValueMap load() override { return durable_; }
+  bool write(const ValueMap& changes) override;
+
+  void setFailing(bool failing) { failing_ = failing; }
+  const ValueMap& durable() const { return durable_; }
+  int writes() const { return writes_; }
+
+ private:
+  ValueMap durable_;
+  bool failing_ = false;
+  int writes_ = 0;
+};
+
+class SaveStore {
+ public:
+  explicit SaveStore(std::string appId, StoreBackend& backend);
+
+  const std::string& appId() const { return appId_; }
+
+  const Value& get(std::string_view key) const;
+  int32_t getInt(std::string_view key) const { return get(key).asInt(); }
+  double getDouble(std::string_view key) const { return get(key).asDouble(); }
+  bool getBool(std::string_view key) const { return get(key).asBool(); }
+  std::string getText(std::string_view key) const { return get(key).asText(); }
+  std::optional<SnackList> getSnackList(std::string_view key) const {
+    return get(key).asSnackList();
+  }
+  std::optional<IntList> getIntList(std::string_view key) const { return get(key).asIntList(); }
+
+  // Setting a key to unset removes it.
+  void set(std::string_view key, Value v);
+
+  // Makes every change since the last successful flush durable in one step. Returns false
+  // when the backend failed; the changes stay pending for the next flush.
+  bool flush();
+
+  bool hasPendingChanges() const { return !dirty_.empty(); }
+  const ValueMap& values() const { return values_; }
+
+  // Called after a failed flush (once per run of failures), for the log.
+  void setFailureReporter(std::function<void(const std::string&)> f) { onFailure_ = std::move(f); }
+
+ private:
+  std::string appId_;
+  StoreBackend& backend_;
+  ValueMap values_;
+  std::set<std::string, std::less<>> dirty_;
+  ValueMap scratch_;  // reused by flush so a flush of one key allocates little
+  bool failing_ = false;
+  std::function<void(const std::string&)> onFailure_;
+};
+
+}  // namespace rt

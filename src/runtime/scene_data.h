@@ -1,0 +1,95 @@
+// Scene data: the structure and layout of every clip class, loaded from assets/scenes/*.json.
+//
+// A class has a frame count, frame labels and layers. A layer is placed on a range of frames
+// and is one of: a piece of art (an SVG drawn into a box), a named child clip of some class,
+// or a named text field. Layers may carry keyframes, interpolated linearly, for small
+// timeline animations. Behaviour is not here: it is the C++ class registered by the same
+// name.
+//
+// File format:
+//   { "classes": [ { "name": "titleMc", "frames": 26, "labels": {"upd": 25},
+//       "hit": [x, y, w, h],                       // optional tap area of the clip's own look
+//       "layers": [
+//         {"art": "title/sky", "frames": [1, 24], "x": 0, "y": 0, "w": 720, "h": 1280},
+//         {"clip": "logoMc", "class": "titleLogoMc", "frames": [1, 24], "x": 60, "y": 200},
+//         {"text": "coinTextField", "x": 0, "y": 0, "w": 200, "h": 60, "size": 40,
+//          "color": "#5a3e36", "align": "right", "bold": true, "value": "100"},
+//         {"art": "title/paw", "w": 80, "h": 80,
+//          "keys": [{"f": 1, "x": 100, "y": 900}, {"f": 12, "y": 880, "r": 10, "a": 0.5}]}
+//       ] } ] }
+//   Layer fields: frames [from, to] (default: all), x, y, sx, sy (scale), r (degrees), a
+//   (alpha), visible; keys override those per frame ("f" is the frame).
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/draw_list.h"
+
+namespace rt {
+
+struct Pose {
+  double x = 0, y = 0, sx = 1, sy = 1, r = 0, a = 1;
+};
+
+struct Keyframe {
+  int frame = 1;
+  // Only the fields a key names change; the others carry on from the previous key.
+  std::optional<double> x, y, sx, sy, r, a;
+};
+
+struct Layer {
+  enum class Kind { Art, Clip, Text } kind = Kind::Art;
+  std::string art;        // Art
+  std::string name;       // Clip / Text: instance name
+  std::string className;  // Clip
+  int from = 1, to = 1;   // frames the layer is placed on, inclusive
+  double w = 0, h = 0;    // Art / Text box
+  Pose pose;
+  bool visible = true;
+  std::vector<Keyframe> keys;
+  TextStyle style;        // Text
+  std::string value;      // Text: initial text
+
+  bool onFrame(int f) const { return f >= from && f <= to; }
+  bool animated() const { return !keys.empty(); }
+  Pose poseAt(int frame) const;
+};
+
+struct HitRect {
+  double x = 0, y = 0, w = 0, h = 0;
+};
+
+struct ClassData {
+  std::string name;
+  int frames = 1;
+  std::map<std::string, int, std::less<>> labels;
+  std::vector<Layer> layers;
+  std::optional<HitRect> hit;
+
+  std::optional<int> labelFrame(std::string_view label) const;
+  // The label of `frame`, or of the nearest labelled frame before it; empty when none.
+  std::string_view labelAt(int frame) const;
+  const Layer* childLayer(std::string_view instance) const;
+};
+
+class SceneData {
+ public:
+  // Adds the classes of one JSON document. Returns an error text naming the file and what
+  // is wrong, or an empty string.
+  std::string load(std::string_view json, std::string_view fileName);
+
+  const ClassData* find(std::string_view className) const;
+  const std::map<std::string, std::unique_ptr<ClassData>, std::less<>>& classes() const {
+    return classes_;
+  }
+
+ private:
+  std::map<std::string, std::unique_ptr<ClassData>, std::less<>> classes_;
+};
+
+}  // namespace rt

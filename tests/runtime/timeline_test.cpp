@@ -1,0 +1,127 @@
+// Frames, labels and the order of arrival: what every clip of the game relies on.
+#include "support/test_stage.h"
+
+using testing_support::Recorder;
+using testing_support::TestStage;
+using Journal = std::vector<std::string>;
+
+namespace {
+
+const char* kScene = R"({"classes": [
+  {"name": "rootMc", "frames": 4, "labels": {"two": 2, "four": 4},
+   "layers": [
+     {"clip": "a", "class": "boxMc", "frames": [1, 2]},
+     {"clip": "b", "class": "boxMc", "frames": [2, 3]},
+     {"clip": "c", "class": "boxMc", "frames": [1, 1]}]},
+  {"name": "boxMc", "frames": 1, "layers": [{"clip": "inner", "class": "leafMc"}]},
+  {"name": "leafMc", "frames": 3}
+]})";
+
+TEST(Timeline, ChildrenArriveBeforeTheirParentsAction) {
+  TestStage t(kScene);
+  t.stage->start("rootMc");
+  EXPECT_EQ(t.take(), (Journal{"a.inner@1", "a@1", "c.inner@1", "c@1", "root@1"}));
+}
+
+TEST(Timeline, AMoveDropsFirstThenCreatesThenActs) {
+  TestStage t(kScene);
+  Recorder::actions()["b"] = [&](Recorder&, int) {
+    testing_support::journal().push_back(t.at("root").findChild("c") ? "c still there"
+                                                                     : "c gone");
+  };
+  t.stage->start("rootMc");
+  t.at("root").stop();
+  t.take();
+  t.at("root").gotoAndStop("two");
+  // a stays (placed on 1 and 2) and does not arrive again; c is dropped before b is made.
+  EXPECT_EQ(t.take(), (Journal{"b.inner@1", "b@1", "c gone", "root@2"}));
+  t.stage->tick();
+  Journal freed = t.take();
+  EXPECT_NE(std::find(freed.begin(), freed.end(), "free c"), freed.end());
+}
+
+TEST(Timeline, MovesThatChangeNothingRunNothing) {
+  TestStage t(kScene);
+  t.stage->start("rootMc");
+  rt::Clip& root = t.at("root");
+  root.gotoAndStop(2);
+  t.take();
+  root.gotoAndStop(2);  // the frame it shows
+  root.gotoAndPlay("two");
+  EXPECT_EQ(t.take(), Journal{});
+  EXPECT_TRUE(root.isPlaying());
+  root.gotoAndStop(99);  // past the last shows the last
+  EXPECT_EQ(root.currentFrame(), 4);
+  EXPECT_EQ(root.currentLabel(), "four");
+  EXPECT_THROW(root.gotoAndStop("nowhere"), rt::Failure);
+  t.stage->setStrict(false);
+  root.gotoAndStop("nowhere");  // logged and ignored in the shipped game
+  EXPECT_EQ(root.currentFrame(), 4);
+}
+
+TEST(Timeline, NewClipsPlayFromFrameOneAndWrap) {
+  TestStage t(kScene);
+  t.stage->start("rootMc");
+  rt::Clip& root = t.at("root");
+  root.stop();
+  rt::Clip& leaf = t.at("a.inner");
+  rt::Clip& box = t.at("a");
+  EXPECT_TRUE(leaf.isPlaying());
+  EXPECT_FALSE(box.isPlaying());  // one frame: never advances
+  t.take();
+  t.stage->tick();
+  t.stage->tick();
+  t.stage->tick();
+  // 2, 3, then back to 1, whose action runs again.
+  EXPECT_EQ(t.take(), (Journal{"a.inner@2", "c.inner@2", "a.inner@3", "c.inner@3", "a.inner@1",
+                               "c.inner@1"}));
+}
+
+TEST(Timeline, AClipMadeDuringATickShowsItsFirstFrameForThatTick) {
+  TestStage t(kScene);
+  t.stage->start("rootMc");  // root plays: next tick it moves to 2 and makes b
+  t.take();
+  t.stage->tick();
+  EXPECT_EQ(t.at("b.inner").currentFrame(), 1);
+  EXPECT_EQ(t.at("a.inner").currentFrame(), 2);
+}
+
+TEST(Timeline, ANestedMoveEndsTheOuterArrival) {
+  TestStage t(kScene);
+  // b's first action sends the root on to frame 4: the root's frame 2 action never runs.
+  Recorder::actions()["b"] = [&](Recorder&, int) { t.at("root").gotoAndStop("four"); };
+  t.stage->start("rootMc");
+  t.at("root").stop();
+  t.take();
+  t.at("root").gotoAndStop(2);
+  EXPECT_EQ(t.take(), (Journal{"b.inner@1", "b@1", "root@4"}));
+  EXPECT_EQ(t.at("root").currentFrame(), 4);
+  EXPECT_EQ(t.stage->find("b"), nullptr);
+}
+
+TEST(Timeline, KeyframesPoseChildrenUntilCodeMovesThem) {
+  TestStage t(R"({"classes": [
+    {"name": "rootMc", "frames": 5, "layers": [
+      {"clip": "m", "class": "leafMc", "x": 0, "keys": [{"f": 1, "x": 0}, {"f": 5, "x": 100, "a": 0}]}]},
+    {"name": "leafMc", "frames": 1}]})");
+  t.stage->start("rootMc");
+  rt::Clip& m = t.at("m");
+  t.stage->tick();
+  EXPECT_DOUBLE_EQ(m.x(), 25);
+  EXPECT_DOUBLE_EQ(m.alpha(), 0.75);
+  m.setX(7);
+  t.stage->tick();
+  EXPECT_DOUBLE_EQ(m.x(), 7);
+}
+
+TEST(Timeline, ChildAsksForMissingChildLoudly) {
+  TestStage t(kScene);
+  t.stage->start("rootMc");
+  EXPECT_THROW(t.at("root").child("nobody"), rt::Failure);
+  t.stage->setStrict(false);
+  rt::Clip& inert = t.at("root").child("nobody");
+  inert.gotoAndStop(3);  // ignored, no crash
+  EXPECT_EQ(inert.currentFrame(), 0);
+}
+
+}  // namespace
