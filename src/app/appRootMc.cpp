@@ -1,5 +1,7 @@
 #include "app/appRootMc.h"
 
+#include <cmath>
+
 #include "bridges/ExitGame.h"
 #include "bridges/QupoADSDK.h"
 #include "bridges/QupoGameSDK.h"
@@ -63,8 +65,8 @@ void appRootMc::enterInit() {
   attach(rt::EventType::BackKey, {}, &appRootMc::onBackKey);
 
   double startTime = store().getDouble("startTime");
-  // NaN (unset) and 0 both mean the five-minute wait was never started.
-  if (!(startTime != 0)) store().set("startTime", services().clock.nowMs());
+  // Unset (NaN) and 0 both mean the five-minute wait was never started.
+  if (std::isnan(startTime) || startTime == 0) store().set("startTime", services().clock.nowMs());
   store().flush();
 }
 
