@@ -87,6 +87,7 @@ void Stage::start(std::string_view rootClass) {
 Clip* Stage::find(std::string_view path) const {
   if (!root_) return nullptr;
   if (path == "root") return root_.get();
+  if (path.starts_with("root.")) path.remove_prefix(5);  // "root.game" is "game"
   Clip* c = root_.get();
   size_t pos = 0;
   while (c && pos <= path.size()) {
