@@ -51,14 +51,53 @@ void registerGameClasses(rt::ClassRegistry& r) {
     r.add<StillClip>(still);
 }
 
+namespace {
+
+// Every class name a layer can place: templates filled in for each place the holding class
+// is itself placed ({name}) and each place that one's holder is placed ({parent}).
+std::vector<std::string> placedClassNames(const rt::SceneData& data, const rt::ClassData& holder,
+                                          const rt::Layer& layer) {
+  const std::string& cls = layer.className;
+  if (cls.find('{') == std::string::npos) return {cls};
+  auto placementsOf = [&](const std::string& className) {
+    std::vector<std::pair<std::string, const rt::ClassData*>> out;  // (instance, placed in)
+    for (const auto& [name, cd] : data.classes())
+      for (const rt::Layer& l : cd->layers)
+        if (l.kind == rt::Layer::Kind::Clip && l.className == className)
+          out.emplace_back(l.name, cd.get());
+    return out;
+  };
+  auto fill = [](std::string s, const std::string& key, const std::string& value) {
+    for (size_t at; (at = s.find(key)) != std::string::npos;) s.replace(at, key.size(), value);
+    return s;
+  };
+  std::vector<std::string> names;
+  for (const auto& [instance, within] : placementsOf(holder.name)) {
+    std::string named = fill(cls, "{name}", instance);
+    if (named.find("{parent}") == std::string::npos) {
+      names.push_back(named);
+      continue;
+    }
+    for (const auto& [parentInstance, unused] : placementsOf(within->name))
+      names.push_back(fill(named, "{parent}", parentInstance));
+  }
+  return names;
+}
+
+}  // namespace
+
 std::vector<std::string> checkScenes(const rt::SceneData& data, const rt::ClassRegistry& registry) {
   std::vector<std::string> faults;
   for (const auto& [name, cls] : data.classes()) {
-    if (!registry.has(name)) faults.push_back("class " + name + ": no code registers it");
-    for (const rt::Layer& l : cls->layers)
-      if (l.kind == rt::Layer::Kind::Clip && !data.find(l.className))
-        faults.push_back("class " + name + ": child " + l.name + " has class " + l.className +
-                         ", which no scene data defines");
+    if (!cls->plain && !registry.has(name))
+      faults.push_back("class " + name + ": no code registers it (mark a picture \"plain\")");
+    for (const rt::Layer& l : cls->layers) {
+      if (l.kind != rt::Layer::Kind::Clip) continue;
+      for (const std::string& placed : placedClassNames(data, *cls, l))
+        if (!data.find(placed))
+          faults.push_back("class " + name + ": child " + l.name + " has class " + placed +
+                           ", which no scene data defines");
+    }
   }
   for (const auto& [name, factory] : registry.factories())
     if (!data.find(name)) faults.push_back("class " + name + ": registered but no scene data");

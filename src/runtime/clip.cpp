@@ -34,7 +34,11 @@ Clip& Clip::child(std::string_view name) {
   if (stage_) stage_->fail(msg);
   // What a shipped game gets for a child that is not there: a clip that belongs to no stage
   // and ignores everything asked of it.
-  static ClassData inertData{"inert", 1, {}, {}, std::nullopt};
+  static const ClassData inertData = [] {
+    ClassData d;
+    d.name = "inert";
+    return d;
+  }();
   static Clip inert;
   inert.data_ = &inertData;
   return inert;
@@ -106,8 +110,8 @@ void Clip::arrive(int frame) {
     if (!layer.onFrame(frame)) continue;
 
     std::unique_ptr<Clip> made =
-        stage_->make(layer.kind == Layer::Kind::Text ? std::string_view{} : layer.className,
-                     layer.name);
+        layer.kind == Layer::Kind::Text ? stage_->make({}, layer.name)
+                                        : stage_->make(placedClassName(layer), layer.name);
     if (!made) continue;
     Clip* c = made.get();
     c->layer_ = &layer;
@@ -129,7 +133,26 @@ void Clip::arrive(int frame) {
     at = 0;
   }
 
+  if (data_->stops) stop();
   frameAction(frame);
+}
+
+std::string Clip::placedClassName(const Layer& layer) const {
+  const std::string& cls = layer.className;
+  if (cls.find('{') == std::string::npos) return cls;
+  std::string out;
+  for (size_t i = 0; i < cls.size();) {
+    if (cls.compare(i, 6, "{name}") == 0) {
+      out += name_;
+      i += 6;
+    } else if (cls.compare(i, 8, "{parent}") == 0) {
+      out += parent_ ? parent_->name_ : std::string();
+      i += 8;
+    } else {
+      out += cls[i++];
+    }
+  }
+  return out;
 }
 
 void Clip::applyTimelinePose() {

@@ -147,6 +147,8 @@ class Clip {
   int clampFrame(int frame) const;
   int frameOfLabel(std::string_view label);
   void applyTimelinePose();
+  // The class a layer of this clip places, with "{name}" and "{parent}" filled in.
+  std::string placedClassName(const Layer& layer) const;
   void markChanged();
 
   std::string name_;

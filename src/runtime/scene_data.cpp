@@ -157,6 +157,12 @@ struct Reader {
         c.labels[label] = static_cast<int>(frame.get<long long>());
       }
     }
+    for (auto [key, flag] : {std::pair{"plain", &c.plain}, std::pair{"stops", &c.stops}}) {
+      if (auto it = o.find(key); it != o.end()) {
+        if (!it->is_boolean()) return fail(where, std::string("\"") + key + "\" must be true or false");
+        *flag = it->get<bool>();
+      }
+    }
     if (auto it = o.find("hit"); it != o.end()) {
       if (!it->is_array() || it->size() != 4)
         return fail(where, "\"hit\" must be [x, y, w, h]");

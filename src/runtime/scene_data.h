@@ -19,6 +19,11 @@
 //       ] } ] }
 //   Layer fields: frames [from, to] (default: all), x, y, sx, sy (scale), r (degrees), a
 //   (alpha), visible; keys override those per frame ("f" is the frame).
+//   A child's class may name its placement: "{name}" stands for the instance name of the clip
+//   that holds the layer and "{parent}" for that clip's parent's, so one class can give each
+//   of its instances its own picture ("class": "{name}_item" in spot4Mc is "spot4Mc_item").
+//   Class fields: "plain": true for a picture with no behaviour of its own (no code registers
+//   it); "stops": true for a plain class that holds still on every frame it reaches.
 #pragma once
 
 #include <map>
@@ -70,6 +75,8 @@ struct ClassData {
   std::map<std::string, int, std::less<>> labels;
   std::vector<Layer> layers;
   std::optional<HitRect> hit;
+  bool plain = false;
+  bool stops = false;
 
   std::optional<int> labelFrame(std::string_view label) const;
   // The label of `frame`, or of the nearest labelled frame before it; empty when none.

@@ -52,7 +52,11 @@ std::unique_ptr<Clip> Stage::make(std::string_view className, std::string_view i
   const ClassData* cd = nullptr;
   if (className.empty()) {
     // Text layers make the built-in text field.
-    static const ClassData textData{"TextField", 1, {}, {}, std::nullopt};
+    static const ClassData textData = [] {
+      ClassData d;
+      d.name = "TextField";
+      return d;
+    }();
     c = std::make_unique<TextField>();
     cd = &textData;
   } else {
@@ -63,6 +67,7 @@ std::unique_ptr<Clip> Stage::make(std::string_view className, std::string_view i
       return nullptr;
     }
     c = registry_.make(className);
+    if (!c && cd->plain) c = std::make_unique<Clip>();  // a picture: no behaviour of its own
     if (!c) {
       fail("no code registers class " + std::string(className) + " (instance " +
            std::string(instanceName) + ")");

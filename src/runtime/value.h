@@ -40,13 +40,7 @@ class Value {
   Value(std::string v) : v_(std::move(v)) {}
   Value(const char* v) : v_(std::string(v)) {}
   // An empty snack list is stored as the empty list (an IntList), so it has one form only.
-  Value(SnackList v) {
-    if (v.empty()) {
-      v_ = IntList{};
-    } else {
-      v_ = std::move(v);
-    }
-  }
+  Value(SnackList v) : v_(v.empty() ? Storage(IntList{}) : Storage(std::move(v))) {}
   Value(IntList v) : v_(std::move(v)) {}
 
   ValueKind kind() const { return static_cast<ValueKind>(v_.index()); }
@@ -71,7 +65,8 @@ class Value {
   bool operator==(const Value&) const = default;
 
  private:
-  std::variant<Unset, int32_t, double, bool, std::string, SnackList, IntList> v_;
+  using Storage = std::variant<Unset, int32_t, double, bool, std::string, SnackList, IntList>;
+  Storage v_;
 };
 
 // Text form: unset, 42, 1.5, nan, inf, -inf, true, false, "text" (with \" \\ \n \t escapes),
