@@ -1,8 +1,20 @@
 #include "app/game.h"
 
 #include "app/appRootMc.h"
+#include "app/newGameMc.h"
 #include "app/screens.h"
 #include "app/titleMc.h"
+#include "app/weekSetMc.h"
+#include "family/familyMemberMc.h"
+#include "scene/familyRooms.h"
+#include "scene/gameSceneMc.h"
+#include "scene/gardenRoomMc.h"
+#include "scene/randomPoseMc.h"
+#include "scene/videoOfferMc.h"
+#include "spots/playSpotMc.h"
+#include "spots/timedSpotMc.h"
+#include "stray/strayCatSlotMc.h"
+#include "widgets/effectMc.h"
 
 namespace wh {
 namespace {
@@ -25,6 +37,57 @@ constexpr ChildNeed kChildNeeds[] = {
     {"appRootMc", "catAlbum", "catAlbum"},
     {"appRootMc", "toriAlbum", "toriAlbum"},
     {"appRootMc", "1", "bgmc"},
+    {"openingMc", "1", "newGameMc"},
+    {"gameSceneMc", "1", "room1"},
+    {"gameSceneMc", "1", "room2"},
+    {"gameSceneMc", "1", "room3"},
+    {"gameSceneMc", "1", "room4"},
+    {"gameSceneMc", "1", "barMc"},
+    {"gameSceneMc", "1", "progressBar"},
+    {"gameSceneMc", "1", "moveBtn"},
+    {"gameSceneMc", "1", "menuMc"},
+    {"gameSceneMc", "1", "story2Mc"},
+    {"gameSceneMc", "1", "story3Mc"},
+    {"gameSceneMc", "1", "story4Mc"},
+    {"gameSceneMc", "1", "ewinMc"},
+    {"coinBarMc", "1", "coinTextField"},
+    {"coinBarMc", "1", "weekSet"},
+    {"weekSetMc", "2", "WeekMc"},
+    {"gardenRoomMc", "1", "bg"},
+    {"gardenRoomMc", "1", "tchMc"},
+    {"gardenRoomMc", "1", "setMc"},
+    {"gardenRoomMc", "1", "oyatuWin"},
+    {"gardenRoomMc", "1", "nora1Mc"},
+    {"gardenRoomMc", "1", "nora2Mc"},
+    {"gardenRoomMc", "1", "nora3Mc"},
+    {"gardenRoomMc", "1", "nora4Mc"},
+    {"gardenRoomMc", "1", "bsetBtn"},
+    {"gardenRoomMc", "1", "toriMc"},
+    {"gardenRoomMc", "1", "storyMc"},
+    {"musumeRoomMc", "1", "bg"},
+    {"musumeRoomMc", "1", "cat1"},
+    {"musumeRoomMc", "1", "cat2"},
+    {"musumeRoomMc", "1", "cat3"},
+    {"musumeRoomMc", "1", "musu"},
+    {"musumeRoomMc", "1", "wtMc"},
+    {"papaRoomMc", "1", "cat1"},
+    {"papaRoomMc", "1", "cat2"},
+    {"papaRoomMc", "1", "papa"},
+    {"papaRoomMc", "1", "tk"},
+    {"papaRoomMc", "1", "wtMc"},
+    {"mamaRoomMc", "1", "cat1"},
+    {"mamaRoomMc", "1", "cat2"},
+    {"mamaRoomMc", "1", "cat3"},
+    {"mamaRoomMc", "1", "gtMc"},
+    {"mamaRoomMc", "1", "gtWin"},
+    {"mamaRoomMc", "1", "mama"},
+    {"mamaRoomMc", "1", "wtMc"},
+    {"timedSpotMc", "1", "catMc"},
+    {"timedSpotMc", "1", "itemMc"},
+    {"timedSpotMc", "1", "pointMc"},
+    {"playSpotMc", "1", "catMc"},
+    {"playSpotMc", "1", "itemMc"},
+    {"familyMemberMc", "1", "catMc"},
 };
 
 // Labels the code moves to, by class.
@@ -38,6 +101,7 @@ constexpr LabelNeed kLabelNeeds[] = {
     {"appRootMc", "game"},     {"appRootMc", "setup"}, {"appRootMc", "album"},
     {"appRootMc", "catAlbum"}, {"appRootMc", "toriAlbum"},
     {"titleMc", "upd"},        {"titleMc", "upd2"},
+    {"capsuleWinMc", "open"},
 };
 
 }  // namespace
@@ -45,10 +109,30 @@ constexpr LabelNeed kLabelNeeds[] = {
 void registerGameClasses(rt::ClassRegistry& r) {
   r.add<appRootMc>("appRootMc");
   r.add<titleMc>("titleMc");
-  // Screens and controllers whose behaviour comes with later work.
-  for (const char* still : {"openingMc", "tutorialScreenMc", "gameSceneMc", "setupScreenMc",
-                            "storyAlbumMc", "catAlbumMc", "birdAlbumMc", "musicControllerMc"})
+  r.add<newGameMc>("newGameMc");
+  r.add<tutorialScreenMc>("tutorialScreenMc");
+  r.add<gameSceneMc>("gameSceneMc");
+  r.add<weekSetMc>("weekSetMc");
+  r.add<gardenRoomMc>("gardenRoomMc");
+  r.add<musumeRoomMc>("musumeRoomMc");
+  r.add<papaRoomMc>("papaRoomMc");
+  r.add<mamaRoomMc>("mamaRoomMc");
+  r.add<randomPoseMc>("randomPoseMc");
+  r.add<playSpotMc>("playSpotMc");
+  r.add<timedSpotMc>("timedSpotMc");
+  r.add<familyMemberMc>("familyMemberMc");
+  r.add<memberCatMc>("memberCatMc");
+  r.add<effectMc>("effectMc");
+  r.add<strayCatSlotMc>("strayCatSlotMc");
+  r.add<videoOfferMc>("videoOfferMc");
+  // Screens, controllers and windows whose behaviour comes with later work.
+  for (const char* still : {"openingMc", "setupScreenMc", "storyAlbumMc", "catAlbumMc",
+                            "birdAlbumMc", "musicControllerMc", "loveNoticeMc", "snackListMc",
+                            "birdVisitMc", "gardenStoryMc"})
     r.add<StillClip>(still);
+  for (const char* closed :
+       {"gameMenuMc", "feederShopMc", "capsuleWinMc", "snackBoardMc", "birdFeederMc"})
+    r.add<ClosedWindowMc>(closed);
 }
 
 namespace {
@@ -89,8 +173,9 @@ std::vector<std::string> placedClassNames(const rt::SceneData& data, const rt::C
 std::vector<std::string> checkScenes(const rt::SceneData& data, const rt::ClassRegistry& registry) {
   std::vector<std::string> faults;
   for (const auto& [name, cls] : data.classes()) {
-    if (!cls->plain && !registry.has(name))
-      faults.push_back("class " + name + ": no code registers it (mark a picture \"plain\")");
+    if (!cls->plain && !registry.has(cls->codeName()))
+      faults.push_back("class " + name + ": no code registers " + cls->codeName() +
+                       " (mark a picture \"plain\")");
     for (const rt::Layer& l : cls->layers) {
       if (l.kind != rt::Layer::Kind::Clip) continue;
       for (const std::string& placed : placedClassNames(data, *cls, l))
@@ -99,8 +184,6 @@ std::vector<std::string> checkScenes(const rt::SceneData& data, const rt::ClassR
                            ", which no scene data defines");
     }
   }
-  for (const auto& [name, factory] : registry.factories())
-    if (!data.find(name)) faults.push_back("class " + name + ": registered but no scene data");
   for (const LabelNeed& n : kLabelNeeds) {
     const rt::ClassData* cd = data.find(n.className);
     if (cd && !cd->labelFrame(n.label))

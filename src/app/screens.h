@@ -1,14 +1,38 @@
-// Screens of the root that have no behaviour yet: each holds still on its first frame.
+// Clips whose behaviour comes with later work, so the house can be built around them.
 #pragma once
 
 #include "runtime/stage.h"
 
 namespace wh {
 
-// A clip that stops on arriving at any frame, for screens and controllers still to be filled.
+// Holds still on whatever frame it reaches.
 class StillClip : public rt::Clip {
  protected:
   void frameAction(int) override { stop(); }
+};
+
+// A window that is closed on frame 1 and, until its contents exist, closes again at once
+// when something opens it.
+class ClosedWindowMc : public rt::Clip {
+ protected:
+  void frameAction(int frame) override {
+    stop();
+    if (frame != 1) gotoAndStop(1);
+  }
+};
+
+// Until the tutorial pages exist, the tutorial counts as finished on sight and leads on into
+// the house.
+class tutorialScreenMc : public rt::Clip {
+ protected:
+  void frameAction(int) override {
+    stop();
+    if (!store().getBool("ft")) {
+      store().set("ft", true);
+      store().flush();
+    }
+    stage().root()->gotoAndStop("game");
+  }
 };
 
 }  // namespace wh

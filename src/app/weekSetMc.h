@@ -1,0 +1,19 @@
+// The weekday on the coin bar: played from frame 1 by the clock update, it lands on frame 2
+// a tick later and shows the stored `week`.
+#pragma once
+
+#include "runtime/stage.h"
+
+namespace wh {
+
+class weekSetMc : public rt::Clip {
+ protected:
+  void frameAction(int frame) override {
+    if (frame != 2) return;
+    stop();
+    int week = store().getInt("week");
+    if (week >= 1 && week <= 7) child("WeekMc").gotoAndStop(week);
+  }
+};
+
+}  // namespace wh

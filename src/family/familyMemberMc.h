@@ -1,0 +1,63 @@
+// A family member: home at set hours of the house's clock, away for at least 100 s after each
+// visit, and a little fonder of the cat with every one. Three instances, one table.
+#pragma once
+
+#include "app/randGetInt.h"
+#include "runtime/stage.h"
+
+namespace wh {
+
+class roomMc;
+
+class familyMemberMc : public rt::Clip {
+ public:
+  static constexpr int kCooldownSeconds = 100;
+  static constexpr int kTopLevel = 11;
+
+  struct Row {
+    const char* name;  // instance name
+    int room;          // main scene `p`, and the number in the member's keys (c2love, …)
+    const char* notice;
+  };
+  static const Row* rowFor(std::string_view name);
+  // Points needed for the next level from `level` (9999 for any level outside 1..10).
+  static int pointsNeeded(int level);
+  // Whether a member of `room` is home at this time of day and weekday.
+  static bool isHome(int room, int week, int minit);
+
+  void SetUp();  // one evaluation
+
+  bool flag = false;   // shown and waiting for a tap
+  bool mflag = false;  // away, the cooldown watch runs
+  int maxCount = kCooldownSeconds;
+
+  std::optional<rt::Value> property(std::string_view name) const override;
+
+ protected:
+  void frameAction(int frame) override;
+
+ private:
+  void AddSet();  // show
+  void emSet();   // hide
+  void onTick();
+  void onTap();
+  roomMc& room();
+  std::string key(const char* prefix, const char* suffix) const;
+  rt::Clip& cat();
+
+  const Row* row_ = nullptr;
+  RandGetInt looks_;
+  int64_t lastVisit_ = 0;  // as read at the last evaluation
+  int64_t elapsed_ = 0;
+  int look_ = 1;
+  int need_ = 9999;
+};
+
+// The cat's part of a member's figure: "off" without the cat, "on" with it, which shows the
+// points effect and plays the look's cat voice (the scene data's "voice").
+class memberCatMc : public rt::Clip {
+ protected:
+  void frameAction(int frame) override;
+};
+
+}  // namespace wh

@@ -1,0 +1,46 @@
+#include "scene/familyRooms.h"
+
+#include <cmath>
+#include <string>
+
+#include "family/familyMemberMc.h"
+#include "spots/playSpotMc.h"
+
+namespace wh {
+
+void familyRoomMc::SetUp() {
+  int r = static_cast<int>(std::floor(services().random.random() * playSpots())) + 1;
+  childAs<playSpotMc>("cat" + std::to_string(r)).onSet();
+  childAs<familyMemberMc>(memberName()).SetUp();
+}
+
+void musumeRoomMc::build() {
+  showNightIfDue(store().getInt("minit"));
+  SetUp();
+}
+
+int papaRoomMc::clockFrame(int minit) {
+  if (minit <= 10) return 1;
+  for (int k = 2; k <= 18; ++k)
+    if (minit <= 10 * k) return k;
+  return 18;
+}
+
+void papaRoomMc::build() {
+  minit_ = store().getInt("minit");
+  SetUp();
+}
+
+void papaRoomMc::SetUp() {
+  familyRoomMc::SetUp();
+  child("tk").gotoAndStop(clockFrame(minit_));
+}
+
+void mamaRoomMc::build() {
+  SetUp();
+  addTap(child("gtMc"), &mamaRoomMc::machineTap);
+}
+
+void mamaRoomMc::machineTap() { child("gtWin").gotoAndStop("open"); }
+
+}  // namespace wh

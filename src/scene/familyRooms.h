@@ -1,0 +1,61 @@
+// The daughter's, the father's and the mother's rooms: each puts its cat on a random play
+// spot and lets its family member decide whether to be home.
+#pragma once
+
+#include "scene/roomMc.h"
+
+namespace wh {
+
+class familyRoomMc : public roomMc {
+ public:
+  void SetUp() override;
+
+ protected:
+  // The room's play spots (cat1..catN) and its member's instance name.
+  virtual int playSpots() const = 0;
+  virtual const char* memberName() const = 0;
+};
+
+class musumeRoomMc : public familyRoomMc {
+ public:
+  int number() const override { return 2; }
+  int flagCount() const override { return 8; }
+
+ protected:
+  void build() override;
+  int playSpots() const override { return 3; }
+  const char* memberName() const override { return "musu"; }
+};
+
+class papaRoomMc : public familyRoomMc {
+ public:
+  void SetUp() override;
+  int number() const override { return 3; }
+  int flagCount() const override { return 6; }
+  // The wall clock's frame for a time of day: 1 up to 10, then one frame per 10 units.
+  static int clockFrame(int minit);
+
+ protected:
+  void build() override;
+  int playSpots() const override { return 2; }
+  const char* memberName() const override { return "papa"; }
+
+ private:
+  int minit_ = 0;  // as read when the room was built; the clock shows that, also after swipes
+};
+
+class mamaRoomMc : public familyRoomMc {
+ public:
+  int number() const override { return 4; }
+  int flagCount() const override { return 7; }
+
+ protected:
+  void build() override;
+  int playSpots() const override { return 3; }
+  const char* memberName() const override { return "mama"; }
+
+ private:
+  void machineTap();
+};
+
+}  // namespace wh

@@ -1,0 +1,49 @@
+// The play screen: the strip of four rooms swiped through, the coin bar, the five-minute
+// video progress, and the live coin balance the rest of the house adds to and spends from.
+#pragma once
+
+#include "runtime/stage.h"
+
+namespace wh {
+
+class roomMc;
+
+class gameSceneMc : public rt::Clip {
+ public:
+  static constexpr double kMinuteMs = 60 * 1000;
+
+  int coin = 0;       // the live balance; stored on the way out
+  int p = 3;          // room on screen: 1 garden, 2 daughter, 3 father, 4 mother
+  bool mflag = false; // a video offer is open
+  int pMax = 4;
+  int w = 720;
+  double textCalm = 1.8;
+
+  // Hide or show the video button, the coin bar and the menu (off2Btn/on2Btn keep the bar).
+  void offBtn() { showButtons(false, true); }
+  void onBtn() { showButtons(true, true); }
+  void off2Btn() { showButtons(false, false); }
+  void on2Btn() { showButtons(true, false); }
+  // The clock update, then the weekday display restarts.
+  void SetUp();
+
+  roomMc& room(int k);
+  std::optional<rt::Value> property(std::string_view name) const override;
+
+ protected:
+  void created() override;
+  void frameAction(int frame) override;
+
+ private:
+  void showButtons(bool show, bool withBar);
+  void onTick();
+  void onSwipe(rt::Event& e);
+  void onDeactivate();
+  void onActivate();
+  void videoButtonTap();
+  void placeStrip(double x);
+
+  bool easing_ = false;
+};
+
+}  // namespace wh

@@ -1,0 +1,40 @@
+#include "scene/roomMc.h"
+
+#include <string>
+
+#include "app/gameClock.h"
+#include "scene/gameSceneMc.h"
+
+namespace wh {
+
+void roomMc::frameAction(int frame) {
+  stop();
+  if (frame == 2) {
+    gotoAndStop(1);  // frame 2 holds none of the room's children: back on 1 they are new
+    return;
+  }
+  build();
+}
+
+void roomMc::claim(int index) {
+  for (int i = 0; i <= flagCount(); ++i)
+    if (i != index && flags_[i] == 1) flags_[i] = 2;
+  setFlag(index, 1);
+}
+
+gameSceneMc& roomMc::main() { return parentAs<gameSceneMc>(); }
+
+bool roomMc::onScreen() { return main().p == number(); }
+
+void roomMc::showNightIfDue(int minit) {
+  if (isNight(minit)) child("bg").gotoAndStop(2);
+}
+
+std::optional<rt::Value> roomMc::property(std::string_view name) const {
+  if (name == "hito") return rt::Value(flags_[kHito]);
+  if (name.size() == 5 && name.starts_with("itme") && name[4] >= '1' && name[4] <= '8')
+    return rt::Value(flags_[name[4] - '0']);
+  return std::nullopt;
+}
+
+}  // namespace wh

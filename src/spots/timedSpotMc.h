@@ -1,0 +1,46 @@
+// A coin spot of a family room: ready, it pays 2 to 4 coins when tapped and the cat plays
+// there; then it rests for 300 s on the wall clock, counted from the tap. Twelve instances,
+// one table; an instance `spotNMc` keeps its time in `itemNtime`.
+#pragma once
+
+#include "runtime/stage.h"
+
+namespace wh {
+
+class roomMc;
+
+class timedSpotMc : public rt::Clip {
+ public:
+  static constexpr int kRestSeconds = 300;
+  struct Row {
+    int key;            // N of itemNtime
+    int room;           // main scene `p`
+    int ownFlag;        // itmeN
+    int coins;
+    const char* sound;  // nullptr: silent
+  };
+  static const Row* rowFor(int key);
+  // The room's timer keys, for the video reward.
+  static std::vector<std::string> timerKeysOf(int room);
+
+  bool flag = false;   // ready and tappable
+  bool mflag = false;  // resting: the watch runs
+  int maxCount = kRestSeconds;
+
+  std::optional<rt::Value> property(std::string_view name) const override;
+
+ protected:
+  void frameAction(int frame) override;
+
+ private:
+  void AddSet();  // the ready check
+  void MyuSet();  // hide the overlay
+  void onTick();
+  void onTap();
+  roomMc& room();
+  std::string timeKey() const;
+
+  const Row* row_ = nullptr;
+};
+
+}  // namespace wh
