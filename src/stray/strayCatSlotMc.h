@@ -1,4 +1,4 @@
-// A stray-cat slot at one of the garden's four snack places.
+// A stray-cat slot at one of the garden's four snack places (`nora1Mc` … `nora4Mc`).
 #pragma once
 
 #include "runtime/stage.h"
@@ -7,8 +7,10 @@ namespace wh {
 
 class strayCatSlotMc : public rt::Clip {
  public:
-  // The garden lets this slot's due cat in.
-  void catAdd() {}
+  // The garden lets this slot's due cat in: the slot lowers its due flag.
+  void catAdd();
+  // 1..4, from the instance name.
+  int slot() const;
 
  protected:
   void frameAction(int) override { stop(); }

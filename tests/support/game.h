@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/newGameMc.h"
 #include "headless/driver.h"
 
 namespace testing_support {
@@ -33,6 +34,26 @@ struct Game {
   void startToDecision() {
     run("start\ntick\nadvance 2.5\ntick\nadvance 3.5\ntick\ntick 23");
   }
+
+  // A returning player with a new game's values, in the house on room `room`; `extra` are
+  // more store lines (set KEY VALUE) written before the start.
+  void startInHouse(int room = 3, const std::string& extra = "") {
+    wh::newGameMc::writeNewGame(d.store());
+    d.store().set("ft", true);
+    d.store().set("upd", 3);
+    d.store().set("room", room);
+    d.store().flush();
+    run(extra);
+    startToDecision();
+    EXPECT_EQ(rootLabel(), "game");
+  }
+  int propInt(const std::string& path, const std::string& name) {
+    auto v = d.clip(path).property(name);
+    EXPECT_TRUE(v.has_value()) << path << " " << name;
+    return v ? v->asInt() : -1;
+  }
+  int frameOf(const std::string& path) { return d.clip(path).currentFrame(); }
+  bool visible(const std::string& path) { return d.clip(path).visible(); }
 };
 
 }  // namespace testing_support

@@ -1,0 +1,91 @@
+// Every kind of value read through every reader.
+#include "runtime/value.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace rt {
+namespace {
+
+constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+constexpr double kNan = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+struct ReaderCase {
+  const char* name;
+  Value value;
+  int32_t asInt;
+  double asDouble;  // NaN means "expect NaN"
+  bool asBool;
+  std::string asText;
+  std::optional<SnackList> asSnackList;
+  std::optional<IntList> asIntList;
+};
+
+const SnackList kSnacks = {{"n1Mc", 0}, {"n2Mc", 3}};
+const IntList kInts = {1, 4, 0};
+
+const ReaderCase kReaderCases[] = {
+    {"unset", Value(), 0, kNan, false, "", std::nullopt, std::nullopt},
+    {"int", Value(42), 42, 42.0, false, "", std::nullopt, std::nullopt},
+    {"negative int", Value(-7), -7, -7.0, false, "", std::nullopt, std::nullopt},
+    {"int one is not true", Value(1), 1, 1.0, false, "", std::nullopt, std::nullopt},
+    {"int max", Value(kMax), kMax, 2147483647.0, false, "", std::nullopt, std::nullopt},
+    {"fraction truncates", Value(2.9), 2, 2.9, false, "", std::nullopt, std::nullopt},
+    {"negative fraction truncates", Value(-2.9), -2, -2.9, false, "", std::nullopt, std::nullopt},
+    {"small negative is zero", Value(-0.5), 0, -0.5, false, "", std::nullopt, std::nullopt},
+    {"huge clamps", Value(1e12), kMax, 1e12, false, "", std::nullopt, std::nullopt},
+    {"huge negative clamps", Value(-1e12), kMin, -1e12, false, "", std::nullopt, std::nullopt},
+    {"just above max", Value(2147483647.5), kMax, 2147483647.5, false, "", std::nullopt,
+     std::nullopt},
+    {"just above min", Value(-2147483648.9), kMin, -2147483648.9, false, "", std::nullopt,
+     std::nullopt},
+    {"nan", Value(kNan), 0, kNan, false, "", std::nullopt, std::nullopt},
+    {"inf", Value(kInf), kMax, kInf, false, "", std::nullopt, std::nullopt},
+    {"-inf", Value(-kInf), kMin, -kInf, false, "", std::nullopt, std::nullopt},
+    {"true", Value(true), 0, kNan, true, "", std::nullopt, std::nullopt},
+    {"false", Value(false), 0, kNan, false, "", std::nullopt, std::nullopt},
+    {"numeric text", Value("12"), 0, kNan, false, "12", std::nullopt, std::nullopt},
+    {"text true", Value("true"), 0, kNan, false, "true", std::nullopt, std::nullopt},
+    {"empty text", Value(""), 0, kNan, false, "", std::nullopt, std::nullopt},
+    {"snack list", Value(kSnacks), 0, kNan, false, "", kSnacks, std::nullopt},
+    {"int list", Value(kInts), 0, kNan, false, "", std::nullopt, kInts},
+    {"empty list", Value(IntList{}), 0, kNan, false, "", SnackList{}, IntList{}},
+    {"empty snack list", Value(SnackList{}), 0, kNan, false, "", SnackList{}, IntList{}},
+};
+
+TEST(ValueReaders, EveryKindThroughEveryReader) {
+  for (const auto& c : kReaderCases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.value.asInt(), c.asInt);
+    if (std::isnan(c.asDouble)) {
+      EXPECT_TRUE(std::isnan(c.value.asDouble())) << c.value.asDouble();
+    } else {
+      EXPECT_EQ(c.value.asDouble(), c.asDouble);
+    }
+    EXPECT_EQ(c.value.asBool(), c.asBool);
+    EXPECT_EQ(c.value.asText(), c.asText);
+    EXPECT_EQ(c.value.asSnackList(), c.asSnackList);
+    EXPECT_EQ(c.value.asIntList(), c.asIntList);
+  }
+}
+
+TEST(ValueKinds, EmptyListHasOneForm) {
+  EXPECT_EQ(Value(SnackList{}).kind(), ValueKind::IntList);
+  EXPECT_EQ(Value(SnackList{}), Value(IntList{}));
+  EXPECT_EQ(Value(kSnacks).kind(), ValueKind::SnackList);
+}
+
+TEST(ValueKinds, KindsAreDistinctEvenWhenNumbersAgree) {
+  EXPECT_NE(Value(1), Value(1.0));
+  EXPECT_NE(Value(1), Value(true));
+  EXPECT_NE(Value(0), Value());
+  EXPECT_EQ(Value(1.0).kind(), ValueKind::Double);
+  EXPECT_EQ(Value("x").kind(), ValueKind::Text);
+}
+
+}  // namespace
+}  // namespace rt
