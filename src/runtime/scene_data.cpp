@@ -163,6 +163,14 @@ struct Reader {
         *flag = it->get<bool>();
       }
     }
+    if (!text(o, "code", c.code, where, false)) return false;
+    if (auto it = o.find("props"); it != o.end()) {
+      if (!it->is_object()) return fail(where, "\"props\" must be an object of texts");
+      for (auto& [key, v] : it->items()) {
+        if (!v.is_string()) return fail(where, "prop \"" + key + "\" must be text");
+        c.props[key] = v.get<std::string>();
+      }
+    }
     if (auto it = o.find("hit"); it != o.end()) {
       if (!it->is_array() || it->size() != 4)
         return fail(where, "\"hit\" must be [x, y, w, h]");

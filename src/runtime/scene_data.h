@@ -23,7 +23,9 @@
 //   that holds the layer and "{parent}" for that clip's parent's, so one class can give each
 //   of its instances its own picture ("class": "{name}_item" in spot4Mc is "spot4Mc_item").
 //   Class fields: "plain": true for a picture with no behaviour of its own (no code registers
-//   it); "stops": true for a plain class that holds still on every frame it reaches.
+//   it); "stops": true for a class that holds still on every frame it reaches; "code": the
+//   registered behaviour to use when it is not the class's own name (several pictures, one
+//   behaviour); "props": texts the behaviour reads ({"voice": "cat2SE"}).
 #pragma once
 
 #include <map>
@@ -77,6 +79,15 @@ struct ClassData {
   std::optional<HitRect> hit;
   bool plain = false;
   bool stops = false;
+  std::string code;  // registered behaviour; empty: the class's own name
+  std::map<std::string, std::string, std::less<>> props;
+
+  const std::string& codeName() const { return code.empty() ? name : code; }
+  // A text the behaviour reads; empty when the data gives none.
+  std::string_view prop(std::string_view key) const {
+    auto it = props.find(key);
+    return it == props.end() ? std::string_view{} : std::string_view(it->second);
+  }
 
   std::optional<int> labelFrame(std::string_view label) const;
   // The label of `frame`, or of the nearest labelled frame before it; empty when none.

@@ -66,7 +66,7 @@ std::unique_ptr<Clip> Stage::make(std::string_view className, std::string_view i
            std::string(instanceName) + ")");
       return nullptr;
     }
-    c = registry_.make(className);
+    c = registry_.make(cd->codeName());
     if (!c && cd->plain) c = std::make_unique<Clip>();  // a picture: no behaviour of its own
     if (!c) {
       fail("no code registers class " + std::string(className) + " (instance " +

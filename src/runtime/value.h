@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -80,5 +81,8 @@ struct ParseResult {
   std::string error;  // set when value is empty
 };
 ParseResult parseValue(std::string_view text);
+
+// Prints the text form, so test failures show values readably.
+void PrintTo(const Value& v, std::ostream* os);
 
 }  // namespace rt
