@@ -1,12 +1,13 @@
+cmake_minimum_required(VERSION 3.25)
 # Runs one e2e script through whiskerhouse-script and compares its output with the expected
 # file. A script's first line may be "# args: ..." with extra arguments for the driver;
-# "@WORK@" in them is a fresh folder for this test.
+# "{work}" in them is a fresh folder for this test.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 file(STRINGS ${SCRIPT} first LIMIT_COUNT 1)
 set(args "")
 if(first MATCHES "^# args: (.*)$")
-  string(REPLACE "@WORK@" "${WORK}" argline "${CMAKE_MATCH_1}")
+  string(REPLACE "{work}" "${WORK}" argline "${CMAKE_MATCH_1}")
   separate_arguments(args UNIX_COMMAND "${argline}")
 endif()
 execute_process(COMMAND ${SCRIPT_BIN} ${args} ${SCRIPT}
