@@ -1,6 +1,7 @@
 #include "app/game.h"
 
 #include "app/appRootMc.h"
+#include "app/musicControllerMc.h"
 #include "app/newGameMc.h"
 #include "app/screens.h"
 #include "app/titleMc.h"
@@ -38,6 +39,7 @@ constexpr ChildNeed kChildNeeds[] = {
     {"appRootMc", "toriAlbum", "toriAlbum"},
     {"appRootMc", "1", "bgmc"},
     {"openingMc", "1", "newGameMc"},
+    {"musicControllerMc", "1", "pointMc"},
     {"gameSceneMc", "1", "room1"},
     {"gameSceneMc", "1", "room2"},
     {"gameSceneMc", "1", "room3"},
@@ -104,11 +106,18 @@ constexpr LabelNeed kLabelNeeds[] = {
     {"capsuleWinMc", "open"},
 };
 
+// Until the slots' pictures are in the garden's data, a slot holds still.
+class strayCatSlotPending : public strayCatSlotMc {
+ protected:
+  void frameAction(int) override { stop(); }
+};
+
 }  // namespace
 
 void registerGameClasses(rt::ClassRegistry& r) {
   r.add<appRootMc>("appRootMc");
   r.add<titleMc>("titleMc");
+  r.add<musicControllerMc>("musicControllerMc");
   r.add<newGameMc>("newGameMc");
   r.add<tutorialScreenMc>("tutorialScreenMc");
   r.add<gameSceneMc>("gameSceneMc");
@@ -123,11 +132,11 @@ void registerGameClasses(rt::ClassRegistry& r) {
   r.add<familyMemberMc>("familyMemberMc");
   r.add<memberCatMc>("memberCatMc");
   r.add<effectMc>("effectMc");
-  r.add<strayCatSlotMc>("strayCatSlotMc");
+  r.add<strayCatSlotPending>("strayCatSlotMc");
   r.add<videoOfferMc>("videoOfferMc");
   // Screens, controllers and windows whose behaviour comes with later work.
   for (const char* still : {"openingMc", "setupScreenMc", "storyAlbumMc", "catAlbumMc",
-                            "birdAlbumMc", "musicControllerMc", "loveNoticeMc", "snackListMc",
+                            "birdAlbumMc", "loveNoticeMc", "snackListMc",
                             "birdVisitMc", "gardenStoryMc"})
     r.add<StillClip>(still);
   for (const char* closed :

@@ -89,7 +89,8 @@ void Clip::arrive(int frame) {
   markChanged();
 
   for (size_t i = children_.size(); i-- > 0;) {
-    if (!children_[i]->layer_->onFrame(frame)) {
+    // Children added by code (no layer) stay until code removes them.
+    if (children_[i]->layer_ && !children_[i]->layer_->onFrame(frame)) {
       std::unique_ptr<Clip> gone = std::move(children_[i]);
       children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(i));
       stage_->drop(std::move(gone));
@@ -100,7 +101,7 @@ void Clip::arrive(int frame) {
   size_t at = 0;  // children_ stays sorted by placement (layer) order
   for (const Layer& layer : layers) {
     if (layer.kind == Layer::Kind::Art) continue;
-    while (at < children_.size() && children_[at]->layer_ < &layer) ++at;
+    while (at < children_.size() && children_[at]->layer_ && children_[at]->layer_ < &layer) ++at;
     if (at < children_.size() && children_[at]->layer_ == &layer) {
       Clip& existing = *children_[at];
       if (layer.animated() && !existing.scripted_) existing.applyTimelinePose();
@@ -153,6 +154,30 @@ std::string Clip::placedClassName(const Layer& layer) const {
     }
   }
   return out;
+}
+
+Clip* Clip::addChild(std::string_view className, std::string_view instanceName) {
+  if (!stage_ || dropped_) return nullptr;
+  std::unique_ptr<Clip> made = stage_->make(className, instanceName);
+  if (!made) return nullptr;
+  Clip* c = made.get();
+  c->parent_ = this;
+  children_.push_back(std::move(made));  // on top of everything the timeline placed
+  markChanged();
+  c->created();
+  if (!c->dropped_) c->arrive(1);
+  return c->dropped_ ? nullptr : c;
+}
+
+void Clip::removeChild(Clip& c) {
+  for (size_t i = 0; i < children_.size(); ++i) {
+    if (children_[i].get() == &c) {
+      std::unique_ptr<Clip> gone = std::move(children_[i]);
+      children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(i));
+      stage_->drop(std::move(gone));
+      return;
+    }
+  }
 }
 
 void Clip::applyTimelinePose() {

@@ -48,7 +48,18 @@ class Clip {
   // The parent as the class the code knows it to be.
   template <class T>
   T& parentAs();
+  // The nearest ancestor of class T, or null.
+  template <class T>
+  T* ancestor() const {
+    for (Clip* c = parent_; c; c = c->parent_)
+      if (auto* t = dynamic_cast<T*>(c)) return t;
+    return nullptr;
+  }
   const std::vector<std::unique_ptr<Clip>>& children() const { return children_; }
+  // A child made by code from a class name, placed above the timeline's children; it arrives
+  // at its frame 1 before this returns. It stays on every frame until removeChild.
+  Clip* addChild(std::string_view className, std::string_view instanceName);
+  void removeChild(Clip& c);
 
   // --- timeline (frames from 1)
   int currentFrame() const { return frame_; }
@@ -137,6 +148,10 @@ class Clip {
   virtual void frameAction(int /*frame*/) {}
   // Runs once, after the clip is in the tree and before it arrives at frame 1.
   virtual void created() {}
+  // Runs once when the clip is about to be dropped (children before their parent), while it
+  // still has its parent, children and handlers; it must not move clips. Not run when the
+  // whole stage goes away.
+  virtual void leaving() {}
 
  private:
   friend class Stage;

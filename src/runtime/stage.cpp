@@ -36,6 +36,8 @@ Stage::Stage(const SceneData& data, const ClassRegistry& registry, Services serv
 }
 
 Stage::~Stage() {
+  // The game ends here as a process would end: no game code runs any more.
+  tearingDown_ = true;
   if (root_) drop(std::move(root_));
   dispatchDepth_ = 0;
   sweep();
@@ -186,7 +188,13 @@ void Stage::markDropped(Clip& c) {
   for (auto& child : c.children_) markDropped(*child);
 }
 
+void Stage::notifyLeaving(Clip& c) {
+  for (auto& child : c.children_) notifyLeaving(*child);
+  c.leaving();
+}
+
 void Stage::drop(std::unique_ptr<Clip> c) {
+  if (!tearingDown_) notifyLeaving(*c);
   markDropped(*c);
   // Everything the dropped clips attached, and everything listening to them, goes now.
   for (auto& list : listeners_) {
@@ -309,6 +317,7 @@ void Stage::fingerEvent(EventType type, Clip* from, double x, double y) {
   e.type = type;
   e.x = x;
   e.y = y;
+  e.target = target;
   dispatchTo(type, EventTarget{target, 0}, e);
 }
 
@@ -486,10 +495,14 @@ void Stage::drawClip(const Clip& c, const Affine& parentXf, double parentAlpha,
       out.items.push_back(item);
       continue;
     }
-    while (ci < c.children_.size() && c.children_[ci]->layer_ < &layer) ++ci;
+    while (ci < c.children_.size() && c.children_[ci]->layer_ &&
+           c.children_[ci]->layer_ < &layer)
+      ++ci;
     if (ci < c.children_.size() && c.children_[ci]->layer_ == &layer)
       drawClip(*c.children_[ci], xf, alpha, out);
   }
+  for (const auto& child : c.children_)
+    if (!child->layer_) drawClip(*child, xf, alpha, out);  // added by code: on top
 }
 
 void Stage::buildDrawList(DrawList& out) const {

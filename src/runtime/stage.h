@@ -185,6 +185,7 @@ class Stage {
   void runTickHandlers();
   void sweep();
   void drop(std::unique_ptr<Clip> c);
+  void notifyLeaving(Clip& c);
   void markDropped(Clip& c);
   void collectPlaying(Clip& c);
   void drawClip(const Clip& c, const Affine& parentXf, double parentAlpha, DrawList& out) const;
@@ -208,6 +209,7 @@ class Stage {
   int dispatchDepth_ = 0;
   bool changed_ = true;
   bool gestureMode_ = false;
+  bool tearingDown_ = false;
   // The finger: the clip under it when it went down, and whether it still counts as a tap.
   Clip* pressed_ = nullptr;
   bool rolledOut_ = false;

@@ -1,5 +1,6 @@
 #include "stray/strayCatSlotMc.h"
 
+#include "scene/gameSceneMc.h"
 #include "scene/gardenRoomMc.h"
 
 namespace wh {
@@ -9,8 +10,126 @@ int strayCatSlotMc::slot() const {
   return n.size() == 7 && n.starts_with("nora") && n[4] >= '1' && n[4] <= '4' ? n[4] - '0' : 0;
 }
 
+std::string strayCatSlotMc::key(const char* prefix, const char* suffix) const {
+  return prefix + std::to_string(slot()) + suffix;
+}
+
+gardenRoomMc& strayCatSlotMc::garden() { return parentAs<gardenRoomMc>(); }
+
+rt::Clip* strayCatSlotMc::reaction() { return child("catMc").findChild("cat"); }
+
+void strayCatSlotMc::reactionOff() {
+  if (rt::Clip* r = reaction()) r->gotoAndStop("off");
+}
+
+void strayCatSlotMc::frameAction(int) {
+  stop();
+  if (!slot()) {
+    stage().fail(path() + ": a stray-cat slot is named nora1Mc … nora4Mc");
+    return;
+  }
+  SetUp();
+  addTick(&strayCatSlotMc::onTick);
+}
+
+void strayCatSlotMc::SetUp() {
+  rt::SaveStore& s = store();
+  wait_ = s.getInt(key("count"));
+  kind_ = s.getInt(key("nora"));
+  snack_ = s.getInt(key("item", "Set"));
+  rt::Clip& cat = child("catMc");
+  if (snack_ > 0) {
+    int64_t now = services().clock.nowS();
+    start_ = s.getInt(key("nora", "time"));
+    if (start_ == 0) {
+      s.set(key("nora", "time"), static_cast<int32_t>(now));
+      s.flush();
+      start_ = now;
+    }
+    elapsed_ = now - start_;
+    waiting = true;
+    cat.setVisible(false);
+    child("oyatuMc").gotoAndStop(snack_ + 1);
+    if (elapsed_ > wait_) garden().catFlag[static_cast<size_t>(slot())] = true;
+  } else {
+    cat.setVisible(false);
+    waiting = false;
+    elapsed_ = 0;
+  }
+}
+
+void strayCatSlotMc::onTick() {
+  if (!catOut) {
+    if (garden().flag(slot()) == 2) {
+      reactionOff();
+      SetUp();
+      garden().setFlag(slot(), 0);
+    }
+    if (!garden().onScreen()) {
+      reactionOff();
+      SetUp();
+    }
+  }
+  if (waiting && services().clock.nowS() - store().getInt(key("nora", "time")) >= wait_) SetUp();
+}
+
 void strayCatSlotMc::catAdd() {
-  if (int n = slot()) parentAs<gardenRoomMc>().catFlag[n] = false;
+  garden().catFlag[static_cast<size_t>(slot())] = false;
+  waiting = false;
+  rt::Clip& cat = child("catMc");
+  addTap(cat, &strayCatSlotMc::onTap);
+  catOut = true;
+  cat.gotoAndStop(kind_);
+  reactionOff();
+  cat.setVisible(true);
+  child("oyatuMc").gotoAndStop(1);  // the snack is eaten
+}
+
+void strayCatSlotMc::onTap() {
+  removeTap(child("catMc"), &strayCatSlotMc::onTap);
+  garden().claim(slot());
+  catOut = false;
+  rt::SaveStore& s = store();
+  s.set(key("nora"), 0);
+  s.set(key("nora", "time"), 0);
+  s.set(key("item", "Set"), 0);
+  s.flush();
+  if (rt::Clip* r = reaction()) r->gotoAndStop("on");
+}
+
+std::optional<rt::Value> strayCatSlotMc::property(std::string_view name) const {
+  if (name == "waiting") return rt::Value(waiting);
+  if (name == "catOut") return rt::Value(catOut);
+  return std::nullopt;
+}
+
+const strayCatReactionMc::Row* strayCatReactionMc::rowFor(int kind) {
+  // Kinds 1..15 come for normal snacks and pay 10; 16..30 for rare ones and pay 20.
+  static constexpr Row kRows[30] = {
+      {10, "cat2SE"}, {10, "cat3SE"}, {10, "cat3SE"}, {10, "cat3SE"}, {10, "cat2SE"},
+      {10, "cat3SE"}, {10, "cat3SE"}, {10, "cat2SE"}, {10, "cat2SE"}, {10, "cat3SE"},
+      {10, "cat2SE"}, {10, "cat2SE"}, {10, "cat3SE"}, {10, "cat2SE"}, {10, "cat3SE"},
+      {20, "cat3SE"}, {20, "cat2SE"}, {20, "cat3SE"}, {20, "cat2SE"}, {20, "cat3SE"},
+      {20, "cat3SE"}, {20, "cat3SE"}, {20, "cat3SE"}, {20, "cat3SE"}, {20, "cat3SE"},
+      {20, "cat3SE"}, {20, "cat3SE"}, {20, "cat3SE"}, {20, "cat3SE"}, {20, "cat3SE"},
+  };
+  return kind >= 1 && kind <= 30 ? &kRows[kind - 1] : nullptr;
+}
+
+void strayCatReactionMc::frameAction(int frame) {
+  stop();
+  if (frame != 2) return;
+  // The kind is the frame of the slot's catMc that holds this reaction.
+  int kind = parent() ? parent()->currentFrame() : 0;
+  const Row* row = rowFor(kind);
+  if (!row) return;
+  rt::SaveStore& s = store();
+  std::string visits = "fcat" + std::to_string(kind);
+  s.set(visits, s.getInt(visits) + 1);
+  s.flush();
+  if (auto* main = ancestor<gameSceneMc>()) main->coin += row->coins;
+  services().audio.playEffect(row->sound);
+  if (rt::Clip* point = findChild("pointMc")) point->gotoAndPlay(2);
 }
 
 }  // namespace wh

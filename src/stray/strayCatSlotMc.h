@@ -1,19 +1,55 @@
-// A stray-cat slot at one of the garden's four snack places (`nora1Mc` … `nora4Mc`).
+// A stray-cat slot at one of the garden's four snack places (`nora1Mc` … `nora4Mc`): it
+// shows the snack that is out, waits on the wall clock until the drawn cat is due, asks the
+// garden to let it in, and on a tap plays the cat's reaction and empties the place.
 #pragma once
 
 #include "runtime/stage.h"
 
 namespace wh {
 
+class gardenRoomMc;
+
 class strayCatSlotMc : public rt::Clip {
  public:
-  // The garden lets this slot's due cat in: the slot lowers its due flag.
+  // Re-reads the place's keys and shows its state.
+  void SetUp();
+  // The garden lets this slot's due cat in.
   void catAdd();
   // 1..4, from the instance name.
   int slot() const;
 
+  bool waiting = false;  // a snack is out and its cat has not come yet
+  bool catOut = false;   // a cat came and has not been tapped away
+  std::optional<rt::Value> property(std::string_view name) const override;
+
  protected:
-  void frameAction(int) override { stop(); }
+  void frameAction(int frame) override;
+
+ private:
+  void onTick();
+  void onTap();
+  std::string key(const char* prefix, const char* suffix = "") const;
+  rt::Clip* reaction();
+  void reactionOff();
+  gardenRoomMc& garden();
+
+  int wait_ = 0, kind_ = 0, snack_ = 0;
+  int64_t start_ = 0, elapsed_ = 0;
+};
+
+// A stray cat's reaction (the `cat` on frame K of a slot's `catMc`): "off" still, "on" the
+// reaction, which counts the visit, pays the coins and plays the kind's sound.
+class strayCatReactionMc : public rt::Clip {
+ public:
+  struct Row {
+    int coins;
+    const char* sound;
+  };
+  // The reaction of stray-cat kind 1..30, or none.
+  static const Row* rowFor(int kind);
+
+ protected:
+  void frameAction(int frame) override;
 };
 
 }  // namespace wh

@@ -1,0 +1,121 @@
+#include "stray/capsuleWinMc.h"
+
+#include "scene/gameSceneMc.h"
+#include "stray/snackCatalogue.h"
+
+namespace wh {
+
+void capsuleMc::frameAction(int frame) {
+  if (frame == 1) {
+    stop();
+  } else if (frame == kShotFrame) {
+    rt::Clip& fuda = child("fuda");
+    fuda.setVisible(false);
+    child("tamaMc").gotoAndStop(flag == 2 ? 2 : 1);
+    if (flag == 2) fuda.gotoAndStop(2);
+    services().audio.playEffect("shotSE");
+  } else if (frame == kLastFrame) {
+    stop();
+    child("fuda").setVisible(true);
+    if (pending_) {
+      int n = drawAndCount();
+      child(flag == 2 ? "oyatuRmc" : "oyatuMc").gotoAndStop(n + 2);
+    }
+    if (auto* window = dynamic_cast<capsuleWinMc*>(parent()))
+      window->child("close2Btn").setVisible(true);
+    services().audio.playEffect("ponSE");
+  }
+}
+
+void capsuleMc::answer(int percent) {
+  flag = services().random.random() < percent / 100.0 ? 1 : 2;
+  pending_ = true;
+  gotoAndPlay(2);
+}
+
+int capsuleMc::drawAndCount() {
+  pending_ = false;
+  bool rare = flag == 2;
+  int n = draw_.draw(services().random, rare ? kRareKinds : kNormalKinds, 0);
+  changeSnackCount(store(), rare, n, +1);
+  store().flush();
+  return n;
+}
+
+void capsuleMc::settle() {
+  if (pending_) drawAndCount();
+}
+
+std::optional<rt::Value> capsuleMc::property(std::string_view name) const {
+  if (name == "flag") return rt::Value(flag);
+  return std::nullopt;
+}
+
+gameSceneMc& capsuleWinMc::main() {
+  if (auto* m = ancestor<gameSceneMc>()) return *m;
+  return parent()->parentAs<gameSceneMc>();  // fails loudly
+}
+
+void capsuleWinMc::frameAction(int frame) {
+  stop();
+  if (frame == 1) {
+    main().on2Btn();
+  } else if (frame == *classData().labelFrame("open")) {
+    coin = main().coin;
+    scoin = kPrice;
+    main().off2Btn();
+    attach(rt::EventType::Release, {&child("g1btn"), 0}, &capsuleWinMc::crankRelease);
+    addTap(child("closeBtn"), &capsuleWinMc::closeTap);
+    addTick(&capsuleWinMc::onTick);
+  } else if (frame == *classData().labelFrame("h1")) {
+    rt::Clip& dismiss = child("close2Btn");
+    dismiss.setVisible(false);
+    childAs<capsuleMc>("gatya").answer(kNormalPercent);
+    addTap(dismiss, &capsuleWinMc::dismissTap);
+  }
+}
+
+void capsuleWinMc::onTick() {
+  if (main().p != 4) close();
+}
+
+void capsuleWinMc::crankRelease() {
+  if (coin >= scoin) {
+    detach(rt::EventType::Release, {&child("g1btn"), 0}, &capsuleWinMc::crankRelease);
+    services().audio.playEffect("tyaSE");
+    main().coin = coin - scoin;
+    store().set("coin", coin - scoin);
+    store().flush();
+    gotoAndStop("h1");
+  } else {
+    services().audio.playEffect("buSE");
+  }
+}
+
+void capsuleWinMc::dismissTap() {
+  removeTap(child("close2Btn"), &capsuleWinMc::dismissTap);
+  child("gatya").gotoAndStop(1);
+  gotoAndStop("open");
+}
+
+void capsuleWinMc::close() {
+  removeTick(&capsuleWinMc::onTick);
+  if (rt::Clip* c = findChild("closeBtn")) removeTap(*c, &capsuleWinMc::closeTap);
+  // A paid turn always brings its snack, also when the window closes before it dropped.
+  if (auto* gatya = dynamic_cast<capsuleMc*>(findChild("gatya"))) gatya->settle();
+  gotoAndStop(1);
+}
+
+void capsuleWinMc::leaving() {
+  // The room is rebuilt with the window open (the app came back to the front): the turn that
+  // was paid for still counts.
+  if (auto* gatya = dynamic_cast<capsuleMc*>(findChild("gatya"))) gatya->settle();
+}
+
+std::optional<rt::Value> capsuleWinMc::property(std::string_view name) const {
+  if (name == "coin") return rt::Value(coin);
+  if (name == "scoin") return rt::Value(scoin);
+  return std::nullopt;
+}
+
+}  // namespace wh

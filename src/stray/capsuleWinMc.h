@@ -1,0 +1,58 @@
+// The capsule machine in the mother's room: 20 coins a turn, a capsule drops, and the snack
+// it held joins the stock.
+#pragma once
+
+#include "app/randGetInt.h"
+#include "runtime/stage.h"
+
+namespace wh {
+
+class gameSceneMc;
+
+class capsuleMc : public rt::Clip {
+ public:
+  static constexpr int kShotFrame = 25;
+  static constexpr int kLastFrame = 52;
+
+  int flag = 1;  // 1 normal capsule, 2 rare
+  // Decides the capsule (normal below `percent` %) and starts the turn.
+  void answer(int percent);
+  // A paid turn whose snack is not in the stock yet.
+  bool pending() const { return pending_; }
+  // Draws the snack and adds it to the stock, without showing it (the window is closing).
+  void settle();
+  std::optional<rt::Value> property(std::string_view name) const override;
+
+ protected:
+  void frameAction(int frame) override;
+
+ private:
+  // Draws a position, raises its count and writes the store; returns the position.
+  int drawAndCount();
+  RandGetInt draw_;  // one previous draw for both lists
+  bool pending_ = false;
+};
+
+class capsuleWinMc : public rt::Clip {
+ public:
+  static constexpr int kPrice = 20;
+  static constexpr int kNormalPercent = 95;
+
+  int coin = 0;  // the balance read on reaching "open"
+  int scoin = kPrice;
+  void close();
+  std::optional<rt::Value> property(std::string_view name) const override;
+
+ protected:
+  void frameAction(int frame) override;
+  void leaving() override;
+
+ private:
+  void onTick();
+  void crankRelease();
+  void closeTap() { close(); }
+  void dismissTap();
+  gameSceneMc& main();
+};
+
+}  // namespace wh

@@ -1,0 +1,91 @@
+#include "stray/snackBoardMc.h"
+
+#include "scene/gameSceneMc.h"
+#include "scene/gardenRoomMc.h"
+#include "stray/snackListMc.h"
+
+namespace wh {
+
+gardenRoomMc& snackBoardMc::garden() { return parentAs<gardenRoomMc>(); }
+
+void snackBoardMc::frameAction(int frame) {
+  stop();
+  if (frame != 2) return;
+  garden().main().offBtn();
+  addTick(&snackBoardMc::onTick);
+  for (int n = 1; n <= 4; ++n)
+    attach(rt::EventType::Tap, {&child("put" + std::to_string(n) + "Mc"), 0},
+           &snackBoardMc::placeTap);
+  armBack(true);
+}
+
+void snackBoardMc::armBack(bool on) {
+  if (rt::Clip* back = findChild("backBtn")) {
+    if (on) addTap(*back, &snackBoardMc::backTap);
+    else removeTap(*back, &snackBoardMc::backTap);
+  }
+}
+
+void snackBoardMc::onTick() {
+  if (garden().main().p != 1) {
+    reSet();
+    garden().main().onBtn();
+  }
+}
+
+void snackBoardMc::placeTap(rt::Event& e) {
+  // "put2Mc" is place 2.
+  const std::string& name = e.target ? e.target->name() : std::string();
+  int n = name.size() == 6 && name[3] >= '1' && name[3] <= '4' ? name[3] - '0' : 0;
+  if (!n) return;
+  if (n != 2) services().audio.playEffect("ClickSE");  // place 2 is silent
+  auto& window = garden().childAs<snackListMc>("oyatuWin");
+  int snack = store().getInt("item" + std::to_string(n) + "Set");
+  window.iflag = n;
+  if (snack == 0) window.gotoAndStop("open");
+  else child("kWin").gotoAndStop(2);
+}
+
+void snackBoardMc::backTap() {
+  garden().main().onBtn();
+  reSet();
+}
+
+void snackBoardMc::reSet() {
+  removeTick(&snackBoardMc::onTick);
+  for (int n = 1; n <= 4; ++n)
+    if (rt::Clip* put = findChild("put" + std::to_string(n) + "Mc"))
+      detach(rt::EventType::Tap, {put, 0}, &snackBoardMc::placeTap);
+  armBack(false);
+  gotoAndStop(1);
+}
+
+snackBoardMc& snackReplaceMc::board() { return parentAs<snackBoardMc>(); }
+
+void snackReplaceMc::frameAction(int frame) {
+  stop();
+  if (frame != 2) return;
+  board().armBack(false);
+  addTap(child("yesBtn"), &snackReplaceMc::yesTap);
+  addTap(child("noBtn"), &snackReplaceMc::noTap);
+}
+
+void snackReplaceMc::close() {
+  board().armBack(true);
+  removeTap(child("yesBtn"), &snackReplaceMc::yesTap);
+  removeTap(child("noBtn"), &snackReplaceMc::noTap);
+  gotoAndStop(1);
+}
+
+void snackReplaceMc::yesTap() {
+  close();
+  board().garden().child("oyatuWin").gotoAndStop("open");
+}
+
+void snackReplaceMc::noTap() {
+  close();
+  board().garden().main().onBtn();
+  board().reSet();
+}
+
+}  // namespace wh

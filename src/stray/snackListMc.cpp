@@ -1,0 +1,100 @@
+#include "stray/snackListMc.h"
+
+#include <algorithm>
+
+#include "scene/gardenRoomMc.h"
+#include "stray/snackCatalogue.h"
+#include "stray/strayCatSlotMc.h"
+
+namespace wh {
+
+void snackListMc::gridPosition(int j, double& x, double& y) {
+  x = 110 + 140 * (j % 4);
+  y = j < 20 ? 180 + 120 * (j / 4) : 780;
+}
+
+void snackListMc::frameAction(int frame) {
+  stop();
+  if (frame == *classData().labelFrame("open")) open();
+}
+
+void snackListMc::open() {
+  entries_.clear();
+  for (bool rare : {false, true}) {
+    auto list = store().getSnackList(listKey(rare));
+    if (!list) continue;
+    for (const rt::SnackEntry& record : *list) {
+      // A record with no entry kind (the rare placeholders, or a foreign name) never shows.
+      if (record.count < 1 || !snackByEntry(record.name)) continue;
+      if (rt::Clip* e = addChild(record.name, record.name)) entries_.push_back(e);
+    }
+  }
+  for (size_t j = 0; j < entries_.size(); ++j) {
+    double x = 0, y = 0;
+    if (j < 22) gridPosition(static_cast<int>(j), x, y);
+    entries_[j]->setPosition(x, y);
+  }
+  addTap(child("closeBtn"), &snackListMc::closeTap);
+}
+
+void snackListMc::forget(rt::Clip* entry) {
+  entries_.erase(std::remove(entries_.begin(), entries_.end(), entry), entries_.end());
+}
+
+void snackListMc::reSet() {
+  for (rt::Clip* e : std::vector<rt::Clip*>(entries_))
+    if (auto* entry = dynamic_cast<snackEntryMc*>(e)) entry->Endm();
+  entries_.clear();
+  if (rt::Clip* close = findChild("closeBtn")) removeTap(*close, &snackListMc::closeTap);
+  gotoAndStop(1);
+}
+
+std::optional<rt::Value> snackListMc::property(std::string_view name) const {
+  if (name == "iflag") return rt::Value(iflag);
+  if (name == "entries") return rt::Value(static_cast<int32_t>(entries_.size()));
+  return std::nullopt;
+}
+
+void snackEntryMc::frameAction(int) {
+  stop();
+  kind_ = snackByEntry(className());
+  if (!kind_) return;
+  static_cast<rt::TextField&>(child("numTxt"))
+      .setText(std::to_string(snackCount(store(), kind_->rare, kind_->position)));
+  addTap(child("oyatuBtn"), &snackEntryMc::putOut);
+}
+
+void snackEntryMc::putOut() {
+  removeTap(child("oyatuBtn"), &snackEntryMc::putOut);  // one snack per entry
+  auto& window = parentAs<snackListMc>();
+  rt::SaveStore& s = store();
+  changeSnackCount(s, kind_->rare, kind_->position, -1);
+
+  int drawn = 1;
+  int count = kind_->visitorCount();
+  if (count == 4) drawn = draw_.draw(services().random, 5, 0);
+  else if (count == 2) drawn = draw_.draw(services().random, 3, 0);
+  int visitor = kind_->visitors[static_cast<size_t>(drawn - 1)];
+
+  int place = window.iflag;
+  if (place >= 1 && place <= 4) {
+    std::string n = std::to_string(place);
+    s.set("nora" + n, visitor);
+    s.set("count" + n, kind_->wait);
+    s.set("item" + n + "Set", kind_->number);
+  }
+  s.flush();
+  if (place >= 1 && place <= 4)
+    window.parentAs<gardenRoomMc>().childAs<strayCatSlotMc>("nora" + std::to_string(place) + "Mc").SetUp();
+  window.reSet();
+}
+
+void snackEntryMc::Endm() {
+  if (rt::Clip* btn = findChild("oyatuBtn")) removeTap(*btn, &snackEntryMc::putOut);
+  if (auto* window = dynamic_cast<snackListMc*>(parent())) {
+    window->forget(this);
+    window->removeChild(*this);
+  }
+}
+
+}  // namespace wh

@@ -1,0 +1,51 @@
+// The snack list window in the garden: one entry per kind in stock, with its count, from
+// which a snack is put out at the place the board chose (`iflag`).
+#pragma once
+
+#include <vector>
+
+#include "app/randGetInt.h"
+#include "runtime/stage.h"
+
+namespace wh {
+
+struct SnackKind;
+
+class snackListMc : public rt::Clip {
+ public:
+  // Where entry j of the grid goes: four columns, rows from y 180 down; entries 21 and 22
+  // take a sixth row, so every kind in stock can be read and reached.
+  static void gridPosition(int j, double& x, double& y);
+
+  int iflag = 0;  // the place 1..4 being filled
+  void reSet();   // close
+  const std::vector<rt::Clip*>& entries() const { return entries_; }
+  std::optional<rt::Value> property(std::string_view name) const override;
+
+ protected:
+  void frameAction(int frame) override;
+
+ private:
+  friend class snackEntryMc;
+  void open();
+  void closeTap() { reSet(); }
+  void forget(rt::Clip* entry);
+  std::vector<rt::Clip*> entries_;
+};
+
+// An entry of the list (`n1Mc` … `n12Mc`, `r1Mc` … `r10Mc`): its count, and the tap that
+// puts one snack of its kind out.
+class snackEntryMc : public rt::Clip {
+ public:
+  void Endm();
+
+ protected:
+  void frameAction(int frame) override;
+
+ private:
+  void putOut();
+  const SnackKind* kind_ = nullptr;
+  RandGetInt draw_;
+};
+
+}  // namespace wh
