@@ -91,8 +91,10 @@ TEST(MainScene, ComingBackRebuildsTheRoomsUnlessAnOfferIsOpen) {
   g.run("advance 120\nbackground\nforeground");
   EXPECT_NE(&g.d.clip("game.room3.papa"), before) << "rebuilt from the store";
   EXPECT_EQ(g.one("get minit"), "minit=10") << "and the clock advanced";
+  // As the video button leaves it: an offer open and the music stopped.
   auto& main = dynamic_cast<wh::gameSceneMc&>(g.d.clip("game"));
   main.mflag = true;
+  g.d.clip("bgmc").gotoAndStop(2);
   before = &g.d.clip("game.room3.papa");
   g.run("advance 120\nbackground\nforeground");
   EXPECT_EQ(&g.d.clip("game.room3.papa"), before);

@@ -75,10 +75,15 @@ EOF
 mode=$(stat -c %a "$XDG_DATA_HOME/whiskerhouse")
 [ "$mode" = 700 ] || fail "the save folder is mode $mode, wanted 700"
 
-# --- no display: one clear line, exit 1
-status=0
-env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 "$GAME" 2>"$WORK/stderr" || status=$?
-[ "$status" -eq 1 ] || fail "exit status $status with no display, wanted 1"
-grep -q "^no display: " "$WORK/stderr" || fail "no \"no display:\" line on stderr"
+# --- no display: one clear line, exit 1; asked for X11, or left to choose (when it must not
+# settle for a driver with no window)
+for driver in x11 ""; do
+  if [ -n "$driver" ]; then choose=(SDL_VIDEODRIVER="$driver"); else choose=(-u SDL_VIDEODRIVER); fi
+  status=0
+  env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR "${choose[@]}" \
+    "$GAME" --quit-after 3000 2>"$WORK/stderr" || status=$?
+  [ "$status" -eq 1 ] || fail "exit status $status with no display (driver '$driver'), wanted 1"
+  grep -q "^no display: " "$WORK/stderr" || fail "no \"no display:\" line on stderr"
+done
 
-echo "smoke: 2 passed, 0 failed"
+echo "smoke: 3 passed, 0 failed"
