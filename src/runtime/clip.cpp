@@ -70,19 +70,27 @@ void Clip::play() {
   if (stage_ && totalFrames() > 1) playing_ = true;
 }
 
+void Clip::runCreated() {
+  if (createdRun_) return;
+  createdRun_ = true;
+  created();
+}
+
 void Clip::moveTo(int frame, bool play) {
   if (!stage_ || dropped_) return;
+  if (frame_ == 0) runCreated();  // moved by a sibling before its own turn came
   frame = clampFrame(frame);
   playing_ = play && totalFrames() > 1;
   if (frame == frame_) return;  // moving to the frame it shows does nothing
   arrive(frame);
 }
 
-// Arriving at a frame: (1) drop the children the new frame does not place, (2) create, in
-// placement order, the ones it places that do not exist yet — each new child arriving at its
-// own frame 1 first, so a frame's children are complete and ready before (3) the frame's
-// action runs. A move made by any of those actions happens at once; when one moves this clip
-// again, the newer arrival has done all the work and this one stops where it is.
+// Arriving at a frame: (1) drop the children the new frame does not place; (2) make, in
+// placement order, the ones it places that do not exist yet, so that every child of the
+// frame exists before any of their actions runs; then let each new child arrive at its own
+// frame 1 (its children first, recursively), so the frame's children are ready before
+// (3) the frame's action runs. A move made by any of those actions happens at once; when one
+// moves this clip again, the newer arrival has done all the work and this one stops there.
 void Clip::arrive(int frame) {
   frame_ = frame;
   const uint64_t mine = ++arrivals_;
@@ -97,9 +105,9 @@ void Clip::arrive(int frame) {
     }
   }
 
-  const std::vector<Layer>& layers = data_->layers;
-  size_t at = 0;  // children_ stays sorted by placement (layer) order
-  for (const Layer& layer : layers) {
+  std::vector<Clip*> made;
+  size_t at = 0;  // children_ stays sorted by placement (layer) order, code's children last
+  for (const Layer& layer : data_->layers) {
     if (layer.kind == Layer::Kind::Art) continue;
     while (at < children_.size() && children_[at]->layer_ && children_[at]->layer_ < &layer) ++at;
     if (at < children_.size() && children_[at]->layer_ == &layer) {
@@ -109,29 +117,31 @@ void Clip::arrive(int frame) {
       continue;
     }
     if (!layer.onFrame(frame)) continue;
-
-    std::unique_ptr<Clip> made =
-        layer.kind == Layer::Kind::Text ? stage_->make({}, layer.name)
-                                        : stage_->make(placedClassName(layer), layer.name);
-    if (!made) continue;
-    Clip* c = made.get();
+    std::unique_ptr<Clip> c = layer.kind == Layer::Kind::Text
+                                  ? stage_->make({}, layer.name)
+                                  : stage_->make(placedClassName(layer), layer.name);
+    if (!c) continue;
     c->layer_ = &layer;
     c->parent_ = this;
     c->visible_ = layer.visible;
-    if (auto* tf = dynamic_cast<TextField*>(c)) {
+    if (auto* tf = dynamic_cast<TextField*>(c.get())) {
       tf->text_ = layer.value;
       tf->style_ = layer.style;
       tf->w_ = layer.w;
       tf->h_ = layer.h;
     }
-    children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(at), std::move(made));
-    ++at;
     c->applyTimelinePose();
-    c->created();
-    if (!c->dropped_) c->arrive(1);
+    made.push_back(c.get());
+    children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(at), std::move(c));
+    ++at;
+  }
+
+  for (Clip* c : made) {
+    // An earlier sibling's action may have moved this one already, or dropped it.
+    if (c->dropped_ || c->frame_ != 0) continue;
+    c->runCreated();
+    if (!c->dropped_ && c->frame_ == 0) c->arrive(1);
     if (dropped_ || arrivals_ != mine) return;
-    // The new child's actions may have dropped or added siblings: find our place again.
-    at = 0;
   }
 
   if (data_->stops) stop();
@@ -164,8 +174,8 @@ Clip* Clip::addChild(std::string_view className, std::string_view instanceName) 
   c->parent_ = this;
   children_.push_back(std::move(made));  // on top of everything the timeline placed
   markChanged();
-  c->created();
-  if (!c->dropped_) c->arrive(1);
+  c->runCreated();
+  if (!c->dropped_ && c->frame_ == 0) c->arrive(1);
   return c->dropped_ ? nullptr : c;
 }
 

@@ -158,6 +158,7 @@ class Clip {
   friend class TextField;
   friend void releaseListener(Listener& l);
   void arrive(int frame);
+  void runCreated();
   void moveTo(int frame, bool play);
   int clampFrame(int frame) const;
   int frameOfLabel(std::string_view label);
@@ -176,7 +177,8 @@ class Clip {
   uint64_t arrivals_ = 0;  // counts arrivals, so a nested move can end an outer one
   bool playing_ = true;
   bool dropped_ = false;
-  bool scripted_ = false;  // code moved it: the timeline no longer poses it
+  bool scripted_ = false;
+  bool createdRun_ = false;  // code moved it: the timeline no longer poses it
   bool visible_ = true;
   Pose pose_;
   int attached_ = 0;

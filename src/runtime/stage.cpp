@@ -86,7 +86,7 @@ std::unique_ptr<Clip> Stage::make(std::string_view className, std::string_view i
 void Stage::start(std::string_view rootClass) {
   root_ = make(rootClass, "root");
   if (!root_) return;
-  root_->created();
+  root_->runCreated();
   root_->arrive(1);
   sweep();
 }

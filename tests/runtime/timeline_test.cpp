@@ -23,6 +23,19 @@ TEST(Timeline, ChildrenArriveBeforeTheirParentsAction) {
   EXPECT_EQ(t.take(), (Journal{"a.inner@1", "a@1", "c.inner@1", "c@1", "root@1"}));
 }
 
+TEST(Timeline, EverySiblingOfAFrameExistsBeforeTheFirstAction) {
+  TestStage t(kScene);
+  Recorder::actions()["a"] = [&](Recorder& a, int) {
+    rt::Clip* c = a.parent()->findChild("c");
+    testing_support::journal().push_back(c ? "c made, at frame " + std::to_string(c->currentFrame())
+                                           : "no c");
+    if (c) c->gotoAndStop(1);  // moving a sibling early makes it arrive now, once
+  };
+  t.stage->start("rootMc");
+  EXPECT_EQ(t.take(), (Journal{"a.inner@1", "a@1", "c made, at frame 0", "c.inner@1", "c@1",
+                               "root@1"}));
+}
+
 TEST(Timeline, AMoveDropsFirstThenCreatesThenActs) {
   TestStage t(kScene);
   Recorder::actions()["b"] = [&](Recorder&, int) {

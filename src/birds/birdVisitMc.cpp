@@ -1,0 +1,87 @@
+#include "birds/birdVisitMc.h"
+
+#include <algorithm>
+
+#include "birds/birdFeederMc.h"
+#include "scene/gameSceneMc.h"
+#include "scene/gardenRoomMc.h"
+
+namespace wh {
+
+gardenRoomMc& birdVisitMc::garden() { return parentAs<gardenRoomMc>(); }
+
+rt::Clip* birdVisitMc::bird() {
+  int n = currentFrame() - 1;
+  return n >= 1 && n <= 6 ? findChild("tori" + std::to_string(n) + "Mc") : nullptr;
+}
+
+void birdVisitMc::frameAction(int) {
+  stop();
+  // Each arrival takes one tap.
+  if (rt::Clip* b = bird()) addTap(*b, &birdVisitMc::onTap);
+}
+
+void birdVisitMc::onTap() {
+  rt::Clip* b = bird();
+  if (!b) return;
+  removeTap(*b, &birdVisitMc::onTap);
+  const int n = currentFrame() - 1;
+  const int k = draw_.draw(services().random, 5, 1);
+  stage().root()->child("bgmc").gotoAndStop(2);
+  garden().main().offBtn();
+  auto& story = garden().childAs<gardenStoryMc>("storyMc");
+  story.stflag = k;
+  story.gotoAndStop(n + 1);
+
+  rt::SaveStore& s = store();
+  std::string key = "ftori" + std::to_string(n);
+  rt::IntList met = s.getIntList(key).value_or(rt::IntList{});
+  if (std::find(met.begin(), met.end(), k) == met.end()) {
+    met.push_back(k);
+    s.set(key, met);
+    s.flush();
+  }
+  garden().bflag = false;
+  s.set("esa", 1);
+  s.set("toriTime", 0);
+  s.flush();
+  // The first bird stays on the feeder behind its story; the others leave at once.
+  if (n != 1) garden().childAs<birdFeederMc>("bsetBtn").SetUp();
+}
+
+std::optional<rt::Value> birdVisitMc::property(std::string_view name) const {
+  if (name == "rand_old") return rt::Value(rand_old());
+  return std::nullopt;
+}
+
+void gardenStoryMc::frameAction(int frame) {
+  stop();
+  if (frame == 1) {
+    stage().root()->child("bgmc").gotoAndStop(1);
+    parentAs<gardenRoomMc>().main().onBtn();
+  } else {
+    services().audio.playEffect("jinSE");
+  }
+}
+
+std::optional<rt::Value> gardenStoryMc::property(std::string_view name) const {
+  if (name == "stflag") return rt::Value(stflag);
+  return std::nullopt;
+}
+
+void birdStoryPopupMc::frameAction(int frame) {
+  if (frame != kOpeningEnd) return;
+  stop();
+  auto& holder = parentAs<gardenStoryMc>();
+  child("stMc").gotoAndStop(holder.stflag);
+  addTap(child("closeBtn"), &birdStoryPopupMc::closeTap);
+}
+
+void birdStoryPopupMc::closeTap() {
+  removeTap(child("closeBtn"), &birdStoryPopupMc::closeTap);
+  auto& holder = parentAs<gardenStoryMc>();
+  holder.parentAs<gardenRoomMc>().childAs<birdFeederMc>("bsetBtn").SetUp();
+  holder.gotoAndStop(1);
+}
+
+}  // namespace wh
