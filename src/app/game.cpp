@@ -14,7 +14,10 @@
 #include "scene/videoOfferMc.h"
 #include "spots/playSpotMc.h"
 #include "spots/timedSpotMc.h"
+#include "stray/snackBoardMc.h"
+#include "stray/snackListMc.h"
 #include "stray/strayCatSlotMc.h"
+#include "widgets/buttonLooks.h"
 #include "widgets/effectMc.h"
 
 namespace wh {
@@ -90,6 +93,17 @@ constexpr ChildNeed kChildNeeds[] = {
     {"playSpotMc", "1", "catMc"},
     {"playSpotMc", "1", "itemMc"},
     {"familyMemberMc", "1", "catMc"},
+    {"strayCatSlotMc", "1", "catMc"},
+    {"strayCatSlotMc", "1", "oyatuMc"},
+    {"snackListMc", "open", "closeBtn"},
+    {"snackBoardMc", "2", "put1Mc"},
+    {"snackBoardMc", "2", "put2Mc"},
+    {"snackBoardMc", "2", "put3Mc"},
+    {"snackBoardMc", "2", "put4Mc"},
+    {"snackBoardMc", "2", "backBtn"},
+    {"snackBoardMc", "2", "kWin"},
+    {"snackReplaceMc", "2", "yesBtn"},
+    {"snackReplaceMc", "2", "noBtn"},
 };
 
 // Labels the code moves to, by class.
@@ -104,12 +118,7 @@ constexpr LabelNeed kLabelNeeds[] = {
     {"appRootMc", "catAlbum"}, {"appRootMc", "toriAlbum"},
     {"titleMc", "upd"},        {"titleMc", "upd2"},
     {"capsuleWinMc", "open"},
-};
-
-// Until the slots' pictures are in the garden's data, a slot holds still.
-class strayCatSlotPending : public strayCatSlotMc {
- protected:
-  void frameAction(int) override { stop(); }
+    {"snackListMc", "open"},
 };
 
 }  // namespace
@@ -132,15 +141,25 @@ void registerGameClasses(rt::ClassRegistry& r) {
   r.add<familyMemberMc>("familyMemberMc");
   r.add<memberCatMc>("memberCatMc");
   r.add<effectMc>("effectMc");
-  r.add<strayCatSlotPending>("strayCatSlotMc");
+  r.add<strayCatSlotMc>("strayCatSlotMc");
+  r.add<strayCatReactionMc>("strayCatReactionMc");
+  r.add<snackListMc>("snackListMc");
+  r.add<snackEntryMc>("snackEntryMc");
+  r.add<snackBoardMc>("snackBoardMc");
+  r.add<snackReplaceMc>("snackReplaceMc");
+  r.add<clickButtonMc>("clickButtonMc");
+  r.add<quietButtonMc>("quietButtonMc");
+  r.add<markButtonMc>("markButtonMc");
+  r.add<holdButtonMc>("holdButtonMc");
+  r.add<toggleButtonMc>("toggleButtonMc");
   r.add<videoOfferMc>("videoOfferMc");
   // Screens, controllers and windows whose behaviour comes with later work.
   for (const char* still : {"openingMc", "setupScreenMc", "storyAlbumMc", "catAlbumMc",
-                            "birdAlbumMc", "loveNoticeMc", "snackListMc",
+                            "birdAlbumMc", "loveNoticeMc",
                             "birdVisitMc", "gardenStoryMc"})
     r.add<StillClip>(still);
   for (const char* closed :
-       {"gameMenuMc", "feederShopMc", "capsuleWinMc", "snackBoardMc", "birdFeederMc"})
+       {"gameMenuMc", "feederShopMc", "capsuleWinMc", "birdFeederMc"})
     r.add<ClosedWindowMc>(closed);
 }
 

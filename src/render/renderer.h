@@ -1,0 +1,129 @@
+// Draws a DrawList with an SDL_Renderer: the stage letterboxed into the output, SVG art
+// rasterised through librsvg + cairo at the size it is drawn, text through SDL_ttf.
+//
+// Rasters are made once per art id and output size and kept as textures; a change of output
+// size (a resize, another display's DPI) starts the caches afresh. Only art that is drawn or
+// asked for by prepare() is ever rasterised.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "render/letterbox.h"
+#include "runtime/draw_list.h"
+
+typedef struct _RsvgHandle RsvgHandle;
+typedef struct _TTF_Font TTF_Font;
+
+namespace render {
+
+// A piece of art at the size it will be drawn, in stage pixels (box times world scale).
+struct ArtRequest {
+  std::string id;
+  double w = 0, h = 0;
+};
+
+class Renderer {
+ public:
+  using LogFn = std::function<void(const std::string&)>;
+
+  // `log` gets one line per problem (an art file that is missing or broken, a font that
+  // can't be opened); stderr when empty.
+  Renderer(SDL_Renderer* sdl, std::string assetDir, LogFn log = {});
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  // Draws the whole output: bars, the cream stage, then the list clipped to the stage.
+  // Does not present. While art is scaling (a new size every few frames) a raster of a
+  // nearby size stands in; pass settle = true to draw every item at its exact size.
+  void draw(const rt::DrawList& list, bool settle = false);
+  // The last draw let a stand-in raster show: draw once more with settle when the stage
+  // comes to rest.
+  bool approximate() const { return approximate_; }
+
+  // Rasterises art before its screen shows.
+  void prepare(const std::vector<ArtRequest>& art);
+  void prepare(const rt::DrawList& list);
+
+  // The letterbox for the current output size.
+  Letterbox letterbox();
+
+  // Forgets every texture (the device was reset and they are gone); rasters are made anew.
+  void invalidate() { dropTextures(); }
+
+  struct Stats {
+    uint64_t rasterised = 0;  // SVG rasters made so far
+    uint64_t textRuns = 0;    // text lines rendered so far
+    size_t textureBytes = 0;  // held in art rasters now
+  };
+  const Stats& stats() const { return stats_; }
+
+ private:
+  struct Raster {
+    SDL_Texture* tex = nullptr;
+    int w = 0, h = 0;
+    uint64_t lastUsed = 0;
+    bool opaque = false;  // no see-through pixel: may be copied without blending
+  };
+  struct Art {
+    RsvgHandle* handle = nullptr;
+    bool failed = false;
+    double iw = 0, ih = 0;  // intrinsic size, 0 when the document has none
+    std::vector<Raster> rasters;
+    uint64_t lastNewSize = 0;  // frame of the last exact raster at a new size
+  };
+  // Lets the maps be searched by the draw list's string_views without a copy.
+  struct StringHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  template <class V>
+  using StringMap = std::unordered_map<std::string, V, StringHash, std::equal_to<>>;
+
+  struct TextRun {
+    SDL_Texture* tex = nullptr;
+    int w = 0, h = 0;
+    uint64_t lastUsed = 0;
+  };
+
+  void checkOutputSize();
+  void dropTextures();
+  Art* art(std::string_view id);
+  const Raster* raster(Art& a, std::string_view id, int w, int h, bool settle);
+  bool rasterise(Art& a, std::string_view id, int w, int h, Raster& out);
+  void drawArt(const rt::DrawItem& item, bool settle);
+  void drawText(const rt::DrawItem& item);
+  TTF_Font* font(bool bold, int px);
+  const TextRun* textRun(std::string_view line, int px, uint32_t color, bool bold);
+  // Draws `tex` as the local rectangle at (lx, ly), `lh` high, which shows outW x outH
+  // output pixels.
+  void drawQuad(SDL_Texture* tex, const rt::Affine& xf, double lx, double ly, double lh,
+                double outW, double outH, double alpha, bool opaque = false);
+  void evict();
+  void logOnce(const std::string& key, const std::string& line);
+
+  SDL_Renderer* sdl_;
+  std::string assetDir_;
+  LogFn log_;
+  int outW_ = -1, outH_ = -1;
+  Letterbox lb_;
+  uint64_t frame_ = 0;
+  bool approximate_ = false;
+  bool ttfReady_ = false;
+  StringMap<Art> art_;
+  StringMap<TextRun> text_;
+  std::map<std::pair<bool, int>, TTF_Font*> fonts_;
+  StringMap<bool> logged_;
+  Stats stats_;
+};
+
+}  // namespace render

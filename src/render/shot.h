@@ -1,0 +1,21 @@
+// PNG pictures of the stage and of a window's frame.
+#pragma once
+
+#include <string>
+
+namespace rt {
+class Stage;
+}
+
+namespace render {
+
+// Writes 32-bit pixels (SDL_PIXELFORMAT_ARGB8888, taken as opaque) as a PNG.
+bool writePng(const void* pixels, int w, int h, int pitch, const std::string& path,
+              std::string* error);
+
+// Renders the stage at 720x1280 through a Renderer on SDL's software renderer and writes it
+// as a PNG. Needs no display: it brings up SDL's offscreen video driver when no video is up.
+bool writeShot(const rt::Stage& stage, const std::string& pngPath, const std::string& assetDir,
+               std::string* error);
+
+}  // namespace render

@@ -1,0 +1,516 @@
+// whiskerhouse: the desktop game. One window, one game thread; the stage ticks 60 times a
+// second and the window is drawn again only when the stage changed.
+#include <SDL.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <curl/curl.h>
+
+#include "app/game.h"
+#include "build_settings.h"
+#include "platform/assets.h"
+#include "platform/sqlite_store.h"
+#include "render/renderer.h"
+#include "render/shot.h"
+#include "runtime/save_store.h"
+#include "runtime/stage.h"
+#include "shell/curl_probe.h"
+#include "shell/desktop_services.h"
+#include "shell/sdl_audio.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using Ms = std::chrono::milliseconds;
+
+constexpr int kDefaultW = 405, kDefaultH = 720;
+constexpr auto kTick = std::chrono::nanoseconds(1'000'000'000 / 60);
+
+const char* kHelp =
+    "Usage: whiskerhouse [OPTIONS]\n"
+    "Whisker House, the cat-keeping game.\n"
+    "\n"
+    "Keys: F11 or Alt+Enter toggles full screen; Escape is the back key.\n"
+    "\n"
+    "Developer options (not needed to play):\n"
+    "  --shot-after MS FILE  write a PNG of the window's frame after MS ms of play\n"
+    "                        (may be given more than once)\n"
+    "  --quit-after MS       leave the game in order after MS ms of play\n"
+    "  --window WxH          open the window at this size instead of 405x720\n"
+    "  --draw-every-tick     draw every tick as if something moved (to measure what\n"
+    "                        animation costs)\n"
+    "  --help                show this text\n";
+
+struct Options {
+  struct Shot {
+    long ms;
+    std::string file;
+    bool taken = false;
+  };
+  std::vector<Shot> shots;
+  long quitAfterMs = -1;
+  int windowW = kDefaultW, windowH = kDefaultH;
+  bool drawEveryTick = false;
+};
+
+bool parseMs(const char* s, long& out) {
+  char* end = nullptr;
+  long v = std::strtol(s, &end, 10);
+  if (!*s || *end || v < 0) return false;
+  out = v;
+  return true;
+}
+
+// Returns 0 to go on, or the exit status.
+int parseOptions(int argc, char** argv, Options& opt) {
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    auto need = [&](int n) {
+      if (i + n < argc) return true;
+      std::fprintf(stderr, "whiskerhouse: %s needs %d value%s\n", a.c_str(), n, n > 1 ? "s" : "");
+      return false;
+    };
+    if (a == "--help" || a == "-h") {
+      std::fputs(kHelp, stdout);
+      return -1;
+    } else if (a == "--shot-after") {
+      if (!need(2)) return 2;
+      long ms = 0;
+      if (!parseMs(argv[i + 1], ms)) {
+        std::fprintf(stderr, "whiskerhouse: bad time for --shot-after: %s\n", argv[i + 1]);
+        return 2;
+      }
+      opt.shots.push_back({ms, argv[i + 2]});
+      i += 2;
+    } else if (a == "--quit-after") {
+      if (!need(1)) return 2;
+      if (!parseMs(argv[++i], opt.quitAfterMs)) {
+        std::fprintf(stderr, "whiskerhouse: bad time for --quit-after: %s\n", argv[i]);
+        return 2;
+      }
+    } else if (a == "--draw-every-tick") {
+      opt.drawEveryTick = true;
+    } else if (a == "--window") {
+      if (!need(1)) return 2;
+      if (std::sscanf(argv[++i], "%dx%d", &opt.windowW, &opt.windowH) != 2 || opt.windowW <= 0 ||
+          opt.windowH <= 0) {
+        std::fprintf(stderr, "whiskerhouse: bad size for --window: %s\n", argv[i]);
+        return 2;
+      }
+    } else {
+      std::fprintf(stderr, "whiskerhouse: unknown option %s (try --help)\n", a.c_str());
+      return 2;
+    }
+  }
+  return 0;
+}
+
+// The save folder is the per-user data folder SDL names for the application id.
+std::unique_ptr<rt::StoreBackend> openBackend(rt::Log& log) {
+  char* pref = SDL_GetPrefPath("", settings::kAppId);
+  if (!pref) {
+    log.debug(std::string("no save folder (") + SDL_GetError() + "): this run is not saved");
+    return std::make_unique<rt::MemoryBackend>();
+  }
+  std::string dir = pref;
+  SDL_free(pref);
+  while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+  chmod(dir.c_str(), 0700);
+  return std::make_unique<platform::SqliteBackend>(
+      dir, [&log](const std::string& line) { log.debug(line); });
+}
+
+// Brings up SDL's video on a real display; returns why not, or empty. SDL would fall back to
+// its offscreen driver by itself and run the game in no window at all: the drivers without a
+// window serve only when asked for by name, as the tests do.
+std::string openVideo() {
+  if (SDL_Init(SDL_INIT_EVENTS) != 0) return SDL_GetError();
+  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  if (asked && *asked) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return SDL_GetError();
+    return {};
+  }
+  std::string why;
+  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+    const char* name = SDL_GetVideoDriver(i);
+    // "evdev" is the dummy driver with evdev input: no window either.
+    if (!std::strcmp(name, "offscreen") || !std::strcmp(name, "dummy") ||
+        !std::strcmp(name, "evdev"))
+      continue;
+    // No socket to look for: spare the user the wayland library's own complaint.
+    if (!std::strcmp(name, "wayland") && !SDL_getenv("WAYLAND_DISPLAY") &&
+        !SDL_getenv("XDG_RUNTIME_DIR")) {
+      why += (why.empty() ? "" : "; ") + std::string("wayland not available");
+      continue;
+    }
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, name);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return {};
+    why += (why.empty() ? "" : "; ") + std::string(SDL_GetError());
+  }
+  SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+  return why.empty() ? "SDL knows no display driver" : why;
+}
+
+SDL_Renderer* makeRenderer(SDL_Window* window, rt::Log& log) {
+  SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+  const char* wanted = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  const char* video = SDL_GetCurrentVideoDriver();
+  bool software = (wanted && SDL_strcasecmp(wanted, "software") == 0) ||
+                  (video && (!std::strcmp(video, "offscreen") || !std::strcmp(video, "dummy")));
+  SDL_Renderer* r = nullptr;
+  if (!software) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+  if (!r) {
+    // The software renderer draws into the window's surface. Unless told otherwise SDL puts
+    // that surface on a GPU texture through a second renderer, so every frame is paid twice.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (r) {
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(r, &info);
+    log.debug(std::string("drawing with the ") + info.name + " renderer");
+  }
+  return r;
+}
+
+class Shell {
+ public:
+  Shell(Options opt, SDL_Window* window, SDL_Renderer* sdl, const rt::SceneData& scenes,
+        const rt::ClassRegistry& registry)
+      : opt_(std::move(opt)),
+        window_(window),
+        sdl_(sdl),
+        userEvents_(SDL_RegisterEvents(2)),
+        renderer_(sdl, platform::assetDir(), [this](const std::string& line) { log_.debug(line); }),
+        random_(static_cast<uint64_t>(clock_.nowMs())),
+        backend_(openBackend(log_)),
+        store_(settings::kAppId, *backend_),
+        audio_(platform::assetDir(), log_, userEvents_),
+        probe_(userEvents_ + 1),
+        web_(log_),
+        stage_(
+            scenes, registry,
+            rt::Services{clock_, random_, store_, audio_, probe_, web_, extensions_, log_, app_}) {
+    store_.setFailureReporter([this](const std::string& line) { log_.debug(line); });
+    audio_.open();
+    stage_.setStrict(false);
+  }
+
+  int run();
+
+ private:
+  void handle(const SDL_Event& e);
+  void pointer(rt::EventType type, double outX, double outY);
+  void activate();
+  void deactivate();
+  void toggleFullscreen();
+  void present(bool settle);
+  void timedActions(Clock::time_point started);
+  void leave();
+
+  Options opt_;
+  SDL_Window* window_;
+  SDL_Renderer* sdl_;
+  Uint32 userEvents_;     // +0: a music run ended, +1: the probe address answered
+  shell::StderrLog log_;  // first in, last out: everything below logs through it
+  render::Renderer renderer_;
+  shell::SystemClock clock_;
+  rt::SeededRandom random_;
+  std::unique_ptr<rt::StoreBackend> backend_;
+  rt::SaveStore store_;
+  shell::SdlAudio audio_;
+  shell::CurlProbe probe_;
+  shell::DesktopWeb web_;
+  shell::DesktopExtensions extensions_;
+  shell::DesktopApp app_;
+  rt::Stage stage_;
+  rt::DrawList list_;
+  bool active_ = false;
+  bool redraw_ = true;
+  bool mouseDown_ = false;
+  bool touchDown_ = false;
+  SDL_FingerID finger_ = 0;
+};
+
+int Shell::run() {
+  stage_.start(wh::kRootClass);
+  // The first frame shows before the first tick, so the window never opens empty.
+  present(false);
+  stage_.clearChanged();
+  activate();
+  Clock::time_point started = Clock::now();
+  Clock::time_point next = started;
+  while (!shell::leaveRequested()) {
+    Clock::time_point now = Clock::now();
+    SDL_Event e;
+    if (now < next) {
+      // Sleep until the tick is due or something happens, whichever is first.
+      auto wait = std::chrono::ceil<Ms>(next - now).count();
+      if (SDL_WaitEventTimeout(&e, static_cast<int>(wait))) {
+        handle(e);
+        while (SDL_PollEvent(&e)) handle(e);
+      }
+      continue;
+    }
+    while (SDL_PollEvent(&e)) handle(e);
+    if (shell::leaveRequested()) break;
+    stage_.tick();
+    next += kTick;
+    // After a stall (a debugger, a slow disk) go on from now instead of ticking to catch up.
+    if (now - next > Ms(100)) next = now + kTick;
+    timedActions(started);
+    if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) {
+      // Nobody sees it: draw once it shows again.
+      redraw_ = redraw_ || stage_.changed();
+      stage_.clearChanged();
+    } else if (stage_.changed() || redraw_ || opt_.drawEveryTick) {
+      present(false);
+      stage_.clearChanged();
+    } else if (renderer_.approximate()) {
+      // Art was scaling; now that all is still, draw it at its exact size.
+      present(true);
+    }
+  }
+  leave();
+  return 0;
+}
+
+void Shell::present(bool settle) {
+  list_.clear();
+  stage_.buildDrawList(list_);
+  renderer_.draw(list_, settle);
+  redraw_ = false;
+  SDL_RenderPresent(sdl_);
+}
+
+void Shell::timedActions(Clock::time_point started) {
+  long elapsed = std::chrono::duration_cast<Ms>(Clock::now() - started).count();
+  for (auto& shot : opt_.shots) {
+    if (shot.taken || elapsed < shot.ms) continue;
+    shot.taken = true;
+    list_.clear();
+    stage_.buildDrawList(list_);
+    renderer_.draw(list_, true);
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(sdl_, &w, &h);
+    std::vector<uint32_t> pixels(static_cast<size_t>(w) * h);
+    std::string err;
+    if (SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4) != 0) {
+      log_.debug(std::string("shot ") + shot.file + " not taken: " + SDL_GetError());
+    } else if (!render::writePng(pixels.data(), w, h, w * 4, shot.file, &err)) {
+      log_.debug("shot not taken: " + err);
+    }
+    SDL_RenderPresent(sdl_);
+  }
+  if (opt_.quitAfterMs >= 0 && elapsed >= opt_.quitAfterMs) shell::requestLeave();
+}
+
+void Shell::activate() {
+  if (active_) return;
+  active_ = true;
+  stage_.post(rt::Event{rt::EventType::Activate});
+}
+
+void Shell::deactivate() {
+  if (!active_) return;
+  active_ = false;
+  stage_.post(rt::Event{rt::EventType::Deactivate});
+}
+
+// Leaving in order: the game hears it is going behind and gets one tick to store what it
+// keeps there; nothing else is written.
+void Shell::leave() {
+  deactivate();
+  stage_.tick();
+}
+
+void Shell::toggleFullscreen() {
+  bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN;
+  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  redraw_ = true;
+}
+
+void Shell::pointer(rt::EventType type, double outX, double outY) {
+  render::Letterbox lb = renderer_.letterbox();
+  rt::Event e{type};
+  lb.toStage(outX, outY, e.x, e.y);
+  stage_.post(std::move(e));
+}
+
+void Shell::handle(const SDL_Event& e) {
+  // Mouse positions are in window units; the renderer's output may have more pixels (high
+  // DPI).
+  auto toOutput = [this](double wx, double wy, double& ox, double& oy) {
+    int ww = 1, wh = 1, pw = 1, ph = 1;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    SDL_GetRendererOutputSize(sdl_, &pw, &ph);
+    ox = wx * pw / std::max(1, ww);
+    oy = wy * ph / std::max(1, wh);
+  };
+  double ox = 0, oy = 0;
+  switch (e.type) {
+    case SDL_QUIT:
+      shell::requestLeave();
+      break;
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+          shell::requestLeave();
+          break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+          redraw_ = true;
+          break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          // A finger held down when the window went behind is never lifted here.
+          mouseDown_ = touchDown_ = false;
+          deactivate();
+          break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          activate();
+          redraw_ = true;
+          break;
+      }
+      break;
+    case SDL_RENDER_DEVICE_RESET:
+      renderer_.invalidate();
+      redraw_ = true;
+      break;
+    case SDL_KEYDOWN:
+      if (e.key.repeat) break;
+      if (e.key.keysym.sym == SDLK_F11 ||
+          ((e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) &&
+           (e.key.keysym.mod & KMOD_ALT))) {
+        toggleFullscreen();
+      } else if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) {
+        stage_.post(rt::Event{rt::EventType::BackKey});
+      }
+      break;
+    // SDL repeats every touch as a mouse event (and may repeat the mouse as touch): each
+    // finger is taken from its own source only, so a tap counts once.
+    case SDL_MOUSEBUTTONDOWN:
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+      if (mouseDown_ || touchDown_) break;
+      mouseDown_ = true;
+      toOutput(e.button.x, e.button.y, ox, oy);
+      pointer(rt::EventType::PointerDown, ox, oy);
+      break;
+    case SDL_MOUSEMOTION:
+      if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
+      toOutput(e.motion.x, e.motion.y, ox, oy);
+      pointer(rt::EventType::PointerMove, ox, oy);
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+      if (!mouseDown_) break;
+      mouseDown_ = false;
+      toOutput(e.button.x, e.button.y, ox, oy);
+      pointer(rt::EventType::PointerUp, ox, oy);
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
+      int pw = 1, ph = 1;
+      SDL_GetRendererOutputSize(sdl_, &pw, &ph);
+      ox = e.tfinger.x * pw;
+      oy = e.tfinger.y * ph;
+      if (e.type == SDL_FINGERDOWN) {
+        if (mouseDown_ || touchDown_) break;
+        touchDown_ = true;
+        finger_ = e.tfinger.fingerId;
+        pointer(rt::EventType::PointerDown, ox, oy);
+      } else if (touchDown_ && e.tfinger.fingerId == finger_) {
+        if (e.type == SDL_FINGERUP) touchDown_ = false;
+        pointer(e.type == SDL_FINGERUP ? rt::EventType::PointerUp : rt::EventType::PointerMove, ox,
+                oy);
+      }
+      break;
+    }
+    default:
+      if (e.type == userEvents_) {
+        if (audio_.runEnded(static_cast<rt::ChannelId>(e.user.code))) {
+          rt::Event done{rt::EventType::SoundComplete};
+          done.channel = static_cast<rt::ChannelId>(e.user.code);
+          stage_.post(std::move(done));
+        }
+      } else if (e.type == userEvents_ + 1) {
+        stage_.post(rt::Event{rt::EventType::Reachable});
+      }
+      break;
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options opt;
+  if (int status = parseOptions(argc, argv, opt)) return status < 0 ? 0 : status;
+
+  // Our own handlers leave in order; SDL's would only queue a quit event.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetHint(SDL_HINT_APP_NAME, settings::kGameTitle);
+  std::string noDisplay = openVideo();
+  if (!noDisplay.empty()) {
+    std::fprintf(stderr, "no display: %s\n", noDisplay.c_str());
+    SDL_Quit();
+    return 1;
+  }
+  shell::installLeaveSignals();
+  shell::StderrLog log;
+
+  rt::SceneData scenes;
+  std::string err = platform::loadScenes(scenes, platform::assetDir());
+  if (!err.empty()) {
+    std::fprintf(stderr, "whiskerhouse: %s\n", err.c_str());
+    SDL_Quit();
+    return 1;
+  }
+  rt::ClassRegistry registry;
+  wh::registerGameClasses(registry);
+  std::vector<std::string> faults = wh::checkScenes(scenes, registry);
+  if (!faults.empty()) {
+    for (const auto& f : faults) std::fprintf(stderr, "whiskerhouse: %s\n", f.c_str());
+    SDL_Quit();
+    return 1;
+  }
+
+  SDL_Window* window = SDL_CreateWindow(
+      settings::kGameTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opt.windowW,
+      opt.windowH, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN);
+  if (!window) {
+    std::fprintf(stderr, "no display: %s\n", SDL_GetError());
+    SDL_Quit();
+    return 1;
+  }
+  SDL_Renderer* sdl = makeRenderer(window, log);
+  if (!sdl) {
+    std::fprintf(stderr, "no display: can't draw in the window: %s\n", SDL_GetError());
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    return 1;
+  }
+
+  curl_global_init(CURL_GLOBAL_DEFAULT);
+  int status = 0;
+  {
+    Shell shell(std::move(opt), window, sdl, scenes, registry);
+    status = shell.run();
+  }
+  curl_global_cleanup();
+  SDL_DestroyRenderer(sdl);
+  SDL_DestroyWindow(window);
+  SDL_Quit();
+  return status;
+}
