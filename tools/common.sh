@@ -8,7 +8,7 @@ BUILD_PACKAGES=(
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev librsvg2-dev libcairo2-dev
   libcurl4-openssl-dev libsqlite3-dev nlohmann-json3-dev fonts-dejavu-core
 )
-TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev)
+TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev python3)
 
 # Installs the Debian packages among "$@" that are not installed yet.
 ensure_packages() {
