@@ -6,7 +6,11 @@
 #include "app/screens.h"
 #include "app/titleMc.h"
 #include "app/weekSetMc.h"
+#include "birds/birdFeederMc.h"
+#include "birds/birdVisitMc.h"
+#include "birds/feederShopMc.h"
 #include "family/familyMemberMc.h"
+#include "family/loveDisplays.h"
 #include "scene/familyRooms.h"
 #include "scene/gameSceneMc.h"
 #include "scene/gardenRoomMc.h"
@@ -104,6 +108,37 @@ constexpr ChildNeed kChildNeeds[] = {
     {"snackBoardMc", "2", "kWin"},
     {"snackReplaceMc", "2", "yesBtn"},
     {"snackReplaceMc", "2", "noBtn"},
+    {"familyMemberMc", "1", "loveMarkMc"},
+    {"loveNoticeMc", "2", "loveUpWinMc"},
+    {"loveUpWinMc", "30", "stMc"},
+    {"loveUpWinMc", "30", "closeBtn"},
+    {"birdFeederMc", "1", "daiMc"},
+    {"birdFeederMc", "1", "esaMc"},
+    {"birdVisitMc", "2", "tori1Mc"},
+    {"birdVisitMc", "7", "tori6Mc"},
+    {"birdStoryPopupMc", "30", "stMc"},
+    {"birdStoryPopupMc", "30", "closeBtn"},
+    {"feederShopMc", "main", "daiBtn"},
+    {"feederShopMc", "main", "esaBtn"},
+    {"feederShopMc", "main", "closeBtn"},
+    {"feederShopMc", "esak", "yesBtn"},
+    {"feederShopMc", "esak", "noBtn"},
+    {"feederShopMc", "dai", "buyWin"},
+    {"feederShopMc", "dai", "close2Btn"},
+    {"feederShopMc", "dai", "stand1Mc"},
+    {"feederShopMc", "dai", "stand6Mc"},
+    {"feederShopMc", "esa", "seed2Mc"},
+    {"feederShopMc", "esa", "seed4Mc"},
+    {"feederShopMc", "esa", "close3Btn"},
+    {"buyConfirmMc", "2", "daiMc"},
+    {"buyConfirmMc", "2", "yesBtn"},
+    {"buyConfirmMc", "2", "noBtn"},
+    {"standEntryMc", "1", "g1btn"},
+    {"standEntryMc", "3", "g2btn"},
+    {"basicStandEntryMc", "1", "g2btn"},
+    {"seedEntryMc", "1", "g1btn"},
+    {"standViewMc", "1", "daiMc"},
+    {"seedViewMc", "1", "esaMc"},
 };
 
 // Labels the code moves to, by class.
@@ -119,6 +154,10 @@ constexpr LabelNeed kLabelNeeds[] = {
     {"titleMc", "upd"},        {"titleMc", "upd2"},
     {"capsuleWinMc", "open"},
     {"snackListMc", "open"},
+    {"feederShopMc", "main"},
+    {"feederShopMc", "esak"},
+    {"feederShopMc", "dai"},
+    {"feederShopMc", "esa"},
 };
 
 }  // namespace
@@ -152,14 +191,27 @@ void registerGameClasses(rt::ClassRegistry& r) {
   r.add<markButtonMc>("markButtonMc");
   r.add<holdButtonMc>("holdButtonMc");
   r.add<toggleButtonMc>("toggleButtonMc");
+  r.add<loveGaugeMc>("loveGaugeMc");
+  r.add<loveMarkMc>("loveMarkMc");
+  r.add<loveNoticeMc>("loveNoticeMc");
+  r.add<loveUpWinMc>("loveUpWinMc");
+  r.add<birdFeederMc>("birdFeederMc");
+  r.add<birdVisitMc>("birdVisitMc");
+  r.add<gardenStoryMc>("gardenStoryMc");
+  r.add<birdStoryPopupMc>("birdStoryPopupMc");
+  r.add<feederShopMc>("feederShopMc");
+  r.add<standEntryMc>("standEntryMc");
+  r.add<basicStandEntryMc>("basicStandEntryMc");
+  r.add<seedEntryMc>("seedEntryMc");
+  r.add<standViewMc>("standViewMc");
+  r.add<seedViewMc>("seedViewMc");
   r.add<videoOfferMc>("videoOfferMc");
   // Screens, controllers and windows whose behaviour comes with later work.
-  for (const char* still : {"openingMc", "setupScreenMc", "storyAlbumMc", "catAlbumMc",
-                            "birdAlbumMc", "loveNoticeMc",
-                            "birdVisitMc", "gardenStoryMc"})
+  for (const char* still :
+       {"openingMc", "setupScreenMc", "storyAlbumMc", "catAlbumMc", "birdAlbumMc"})
     r.add<StillClip>(still);
   for (const char* closed :
-       {"gameMenuMc", "feederShopMc", "capsuleWinMc", "birdFeederMc"})
+       {"gameMenuMc", "capsuleWinMc"})
     r.add<ClosedWindowMc>(closed);
 }
 
