@@ -8,7 +8,7 @@ set(WH_AD_APP_ID "462" CACHE STRING "Advert service app id")
 set(WH_AD_SPLASH_ID "1485" CACHE STRING "Splash advert placement")
 set(WH_AD_BANNER_ID "1484" CACHE STRING "Banner placement")
 set(WH_AD_VIDEO_ID "1486" CACHE STRING "Rewarded video placement")
-set(WH_STORE_URL_IOS "https://apps.apple.com/app/id6443790541" CACHE STRING "Store link on iOS")
+set(WH_STORE_URL_IOS "https://apps.apple.com/jp/app/id6443790541" CACHE STRING "Store link on iOS")
 set(WH_STORE_URL_OTHER "https://play.google.com/store/apps/details?id=jp.whiskerhouse.companion"
     CACHE STRING "Store link elsewhere")
 set(WH_PROBE_URL "https://www.example.com/" CACHE STRING "Reachability probe address")

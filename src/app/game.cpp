@@ -4,6 +4,11 @@
 #include "app/musicControllerMc.h"
 #include "app/newGameMc.h"
 #include "app/screens.h"
+#include "app/setupScreenMc.h"
+#include "album/catAlbumMc.h"
+#include "birds/birdAlbumMc.h"
+#include "family/storyAlbumMc.h"
+#include "widgets/storeLinkMc.h"
 #include "app/titleMc.h"
 #include "app/weekSetMc.h"
 #include "birds/birdFeederMc.h"
@@ -18,6 +23,7 @@
 #include "scene/videoOfferMc.h"
 #include "spots/playSpotMc.h"
 #include "spots/timedSpotMc.h"
+#include "stray/capsuleWinMc.h"
 #include "stray/snackBoardMc.h"
 #include "stray/snackListMc.h"
 #include "stray/strayCatSlotMc.h"
@@ -139,6 +145,57 @@ constexpr ChildNeed kChildNeeds[] = {
     {"seedEntryMc", "1", "g1btn"},
     {"standViewMc", "1", "daiMc"},
     {"seedViewMc", "1", "esaMc"},
+    {"setupScreenMc", "1", "backBtn"},
+    {"setupScreenMc", "1", "myuBtn"},
+    {"setupScreenMc", "1", "tyutBtn"},
+    {"tutorialScreenMc", "1", "tsMC"},
+    {"tutorialScreenMc", "1", "ss"},
+    {"tutorialScreenMc", "1", "rightBtn"},
+    {"tutorialScreenMc", "1", "leftBtn"},
+    {"tutorialScreenMc", "1", "backBtn"},
+    {"catAlbumMc", "1", "room1"},
+    {"catAlbumMc", "1", "room4"},
+    {"catAlbumMc", "1", "plof1Mc"},
+    {"catAlbumMc", "1", "plof4Mc"},
+    {"catAlbumMc", "1", "ss"},
+    {"catAlbumNavMc", "1", "leftBtn"},
+    {"catAlbumNavMc", "1", "rightBtn"},
+    {"catAlbumNavMc", "1", "backBtn"},
+    {"catAlbumEntryMc", "2", "st1Btn"},
+    {"catAlbumEntryMc", "2", "newMc"},
+    {"catProfileMc", "2", "kaiText"},
+    {"storyAlbumMc", "top", "storyAlbumTopMc"},
+    {"storyAlbumTopMc", "1", "em1"},
+    {"storyAlbumTopMc", "1", "em2"},
+    {"storyAlbumTopMc", "1", "em3"},
+    {"storyAlbumTopMc", "1", "backBtn"},
+    {"loveGaugeMc", "1", "hpText"},
+    {"loveGaugeMc", "1", "shinText"},
+    {"storyPagerMc", "1", "room1"},
+    {"storyPagerMc", "1", "room2"},
+    {"storyPagerMc", "1", "ss"},
+    {"storyPageNavMc", "1", "rightBtn"},
+    {"storyPageNavMc", "1", "leftBtn"},
+    {"storyPageNavMc", "1", "backBtn"},
+    {"storyCloseMc", "1", "closeBtn"},
+    {"birdAlbumMc", "top", "birdAlbumTopMc"},
+    {"birdAlbumMc", "tori1", "birdStoryListMc"},
+    {"birdAlbumMc", "tori1", "birdPageBackMc"},
+    {"birdAlbumMc", "tori1", "storyMc"},
+    {"birdAlbumTopMc", "1", "backBtn"},
+    {"birdAlbumEntryMc", "2", "st1Btn"},
+    {"birdAlbumEntryMc", "2", "newMc"},
+    {"birdStoryListMc", "1", "st1Btn"},
+    {"birdStoryListMc", "1", "st5Btn"},
+    {"birdPageBackMc", "1", "backBtn"},
+    {"capsuleWinMc", "open", "g1btn"},
+    {"capsuleWinMc", "open", "closeBtn"},
+    {"capsuleWinMc", "open", "gatya"},
+    {"capsuleWinMc", "h1", "close2Btn"},
+    {"capsuleMc", "25", "tamaMc"},
+    {"capsuleMc", "25", "fuda"},
+    {"capsuleMc", "52", "oyatuMc"},
+    {"capsuleMc", "52", "oyatuRmc"},
 };
 
 // Labels the code moves to, by class.
@@ -153,8 +210,16 @@ constexpr LabelNeed kLabelNeeds[] = {
     {"appRootMc", "catAlbum"}, {"appRootMc", "toriAlbum"},
     {"titleMc", "upd"},        {"titleMc", "upd2"},
     {"capsuleWinMc", "open"},
+    {"capsuleWinMc", "h1"},
     {"snackListMc", "open"},
     {"feederShopMc", "main"},
+    {"storyAlbumMc", "top"},
+    {"storyAlbumMc", "mama"},
+    {"storyAlbumMc", "papa"},
+    {"storyAlbumMc", "musume"},
+    {"birdAlbumMc", "top"},
+    {"birdAlbumMc", "tori1"},
+    {"birdAlbumMc", "tori6"},
     {"feederShopMc", "esak"},
     {"feederShopMc", "dai"},
     {"feederShopMc", "esa"},
@@ -186,6 +251,8 @@ void registerGameClasses(rt::ClassRegistry& r) {
   r.add<snackEntryMc>("snackEntryMc");
   r.add<snackBoardMc>("snackBoardMc");
   r.add<snackReplaceMc>("snackReplaceMc");
+  r.add<capsuleWinMc>("capsuleWinMc");
+  r.add<capsuleMc>("capsuleMc");
   r.add<clickButtonMc>("clickButtonMc");
   r.add<quietButtonMc>("quietButtonMc");
   r.add<markButtonMc>("markButtonMc");
@@ -207,11 +274,27 @@ void registerGameClasses(rt::ClassRegistry& r) {
   r.add<seedViewMc>("seedViewMc");
   r.add<videoOfferMc>("videoOfferMc");
   // Screens, controllers and windows whose behaviour comes with later work.
-  for (const char* still :
-       {"openingMc", "setupScreenMc", "storyAlbumMc", "catAlbumMc", "birdAlbumMc"})
-    r.add<StillClip>(still);
+  r.add<setupScreenMc>("setupScreenMc");
+  r.add<storeLinkMc>("storeLinkMc");
+  r.add<catAlbumMc>("catAlbumMc");
+  r.add<catAlbumNavMc>("catAlbumNavMc");
+  r.add<catAlbumEntryMc>("catAlbumEntryMc");
+  r.add<catProfileMc>("catProfileMc");
+  r.add<storyAlbumMc>("storyAlbumMc");
+  r.add<storyAlbumTopMc>("storyAlbumTopMc");
+  r.add<storyPagerMc>("storyPagerMc");
+  r.add<storyPageNavMc>("storyPageNavMc");
+  r.add<storyListMc>("storyListMc");
+  r.add<storyViewerMc>("storyViewerMc");
+  r.add<storyCloseMc>("storyCloseMc");
+  r.add<birdAlbumMc>("birdAlbumMc");
+  r.add<birdAlbumTopMc>("birdAlbumTopMc");
+  r.add<birdAlbumEntryMc>("birdAlbumEntryMc");
+  r.add<birdStoryListMc>("birdStoryListMc");
+  r.add<birdPageBackMc>("birdPageBackMc");
+  r.add<StillClip>("openingMc");
   for (const char* closed :
-       {"gameMenuMc", "capsuleWinMc"})
+       {"gameMenuMc"})
     r.add<ClosedWindowMc>(closed);
 }
 

@@ -21,18 +21,4 @@ class ClosedWindowMc : public rt::Clip {
   }
 };
 
-// Until the tutorial pages exist, the tutorial counts as finished on sight and leads on into
-// the house.
-class tutorialScreenMc : public rt::Clip {
- protected:
-  void frameAction(int) override {
-    stop();
-    if (!store().getBool("ft")) {
-      store().set("ft", true);
-      store().flush();
-    }
-    stage().root()->gotoAndStop("game");
-  }
-};
-
 }  // namespace wh

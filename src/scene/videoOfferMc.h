@@ -1,14 +1,35 @@
-// A family room's rewarded-video offer. Until the offer itself exists, opening it closes it
-// again at once, giving the buttons and the music back as closing does.
+// A family room's rewarded-video offer (`wtMc`): every five minutes the player may watch a
+// video, while the network is reachable, to make all the room's timed spots ready at once.
 #pragma once
 
 #include "runtime/stage.h"
 
 namespace wh {
 
+class gameSceneMc;
+
 class videoOfferMc : public rt::Clip {
+ public:
+  static constexpr int kRewardFrame = 60;
+
+  bool jflag = false;  // the probe address was found reachable
+  bool flag = false;   // the player accepted
+  double openedAt = 0;
+  std::optional<rt::Value> property(std::string_view name) const override;
+
  protected:
   void frameAction(int frame) override;
+
+ private:
+  void onReachable();
+  void onTick();
+  void onDeactivate();
+  void onActivate();
+  void yesTap();
+  void noTap();
+  void dropHandlers();
+  int roomNumber();
+  gameSceneMc& main();
 };
 
 }  // namespace wh

@@ -32,19 +32,14 @@ TEST(NewGame, TheOpeningWritesTheNewGameAndLeadsOn) {
   Game g;
   g.startToDecision();
   EXPECT_EQ(g.rootLabel(), "op");
-  g.run("tick");  // newGameMc acts on its frame 2, then the tutorial leads into the house
-  EXPECT_EQ(g.rootLabel(), "game");
-  // The house's spots and members have started their timers since; the rest stands.
-  for (auto& [key, value] : kNewGame) {
-    std::string k = key;
-    if (k.ends_with("time") || (k.ends_with("cat") && k.size() == 5)) continue;
-    EXPECT_EQ(g.one("get " + k), k + "=" + value);
-  }
-  // A fresh store then holds exactly the new game's keys, the save level, the start stamps,
-  // the tutorial's mark and the clock.
+  g.run("tick");  // newGameMc acts on its frame 2, then the tutorial follows
+  EXPECT_EQ(g.rootLabel(), "tyut");
+  for (auto& [key, value] : kNewGame)
+    EXPECT_EQ(g.one(std::string("get ") + key), std::string(key) + "=" + value);
+  // A fresh store then holds exactly the new game's keys, the save level, the start stamps
+  // and the clock.
   std::set<std::string> expected{"itemList", "itemRlist", "coin", "room", "dai", "week", "upd",
-                                 "startTime", "startTime1", "startTime2", "ft", "nowtime",
-                                 "minit"};
+                                 "startTime", "startTime1", "startTime2", "nowtime", "minit"};
   auto add = [&](const std::string& pre, int from, int to, const std::string& post) {
     for (int i = from; i <= to; ++i) expected.insert(pre + std::to_string(i) + post);
   };

@@ -1,0 +1,51 @@
+// The cat album: the thirty stray-cat kinds on four pages, with new marks and visit counts.
+#pragma once
+
+#include "widgets/pagerMc.h"
+
+namespace wh {
+
+class catAlbumMc : public pagerMc {
+ public:
+  // Kind K's page (1..4) and the frame of the page's profile clip that shows it.
+  static int pageOf(int kind) { return (kind - 1) / 9 + 1; }
+  static int profileFrameOf(int kind) { return kind - 9 * (pageOf(kind) - 1) + 1; }
+  void Reset() { stopPager(); }
+
+ protected:
+  // Each page's profile travels with its page.
+  void placed(double x) override;
+
+ protected:
+  void frameAction(int frame) override;
+};
+
+// The page indicator with the arrows and the back button.
+class catAlbumNavMc : public rt::Clip {
+ protected:
+  void frameAction(int frame) override;
+
+ private:
+  void backTap();
+};
+
+// A kind's entry (`kindKMc`): unmet face, or met face with the new mark after a first visit.
+class catAlbumEntryMc : public rt::Clip {
+ public:
+  int kind() const;
+
+ protected:
+  void frameAction(int frame) override;
+
+ private:
+  void onTap();
+  int visits_ = 0;
+};
+
+// A page's profile clip: frame j + 1 is the page's j-th kind, with its visits.
+class catProfileMc : public rt::Clip {
+ protected:
+  void frameAction(int frame) override;
+};
+
+}  // namespace wh
