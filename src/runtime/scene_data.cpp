@@ -157,7 +157,8 @@ struct Reader {
         c.labels[label] = static_cast<int>(frame.get<long long>());
       }
     }
-    for (auto [key, flag] : {std::pair{"plain", &c.plain}, std::pair{"stops", &c.stops}}) {
+    for (auto [key, flag] : {std::pair{"plain", &c.plain}, std::pair{"stops", &c.stops},
+                              std::pair{"hits", &c.hits}}) {
       if (auto it = o.find(key); it != o.end()) {
         if (!it->is_boolean()) return fail(where, std::string("\"") + key + "\" must be true or false");
         *flag = it->get<bool>();

@@ -25,7 +25,8 @@
 //   Class fields: "plain": true for a picture with no behaviour of its own (no code registers
 //   it); "stops": true for a class that holds still on every frame it reaches; "code": the
 //   registered behaviour to use when it is not the class's own name (several pictures, one
-//   behaviour); "props": texts the behaviour reads ({"voice": "cat2SE"}).
+//   behaviour); "props": texts the behaviour reads ({"voice": "cat2SE"}); "hits": false for
+//   an effect drawn over things that must still take the finger.
 #pragma once
 
 #include <map>
@@ -79,6 +80,7 @@ struct ClassData {
   std::optional<HitRect> hit;
   bool plain = false;
   bool stops = false;
+  bool hits = true;  // false: the clip and its children never take the finger (effects)
   std::string code;  // registered behaviour; empty: the class's own name
   std::map<std::string, std::string, std::less<>> props;
 

@@ -441,7 +441,7 @@ bool Stage::ownLookCovers(const Clip& c, double lx, double ly) const {
 }
 
 Clip* Stage::hitClip(Clip& c, const Affine& parentXf, double x, double y) const {
-  if (!c.visible_) return nullptr;
+  if (!c.visible_ || !c.data_->hits) return nullptr;
   Affine xf = parentXf * c.localTransform();
   for (size_t i = c.children_.size(); i-- > 0;)
     if (Clip* hit = hitClip(*c.children_[i], xf, x, y)) return hit;

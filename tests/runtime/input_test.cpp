@@ -124,3 +124,30 @@ TEST_F(Input, TheStageHearsEveryPress) {
 }
 
 }  // namespace
+
+namespace {
+
+// An effect that shows under the finger as it goes down must not swallow the tap.
+TEST(InputEffects, ClipsThatTakeNoHitsLetTheTapThrough) {
+  TestStage t(R"({"classes": [
+    {"name": "rootMc", "frames": 1, "layers": [
+      {"clip": "btn", "class": "buttonMc", "x": 100, "y": 100},
+      {"clip": "fx", "class": "fxMc", "x": 100, "y": 100}]},
+    {"name": "buttonMc", "frames": 1, "hit": [0, 0, 100, 100]},
+    {"name": "fxMc", "frames": 1, "hits": false, "layers": [{"art": "fx/paw", "w": 96, "h": 96}]}
+  ]})");
+  t.stage->start("rootMc");
+  auto& btn = static_cast<Recorder&>(t.at("btn"));
+  btn.addTap(btn, &Recorder::onTap);
+  t.take();
+  EXPECT_EQ(t.stage->hitTest(150, 150), &btn);
+  for (auto type : {rt::EventType::PointerDown, rt::EventType::PointerUp}) {
+    rt::Event e(type);
+    e.x = e.y = 150;
+    t.stage->post(e);
+  }
+  t.stage->deliverPending();
+  EXPECT_EQ(t.take(), (Journal{"tap btn"}));
+}
+
+}  // namespace
