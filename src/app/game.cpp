@@ -17,6 +17,7 @@
 #include "family/familyMemberMc.h"
 #include "family/loveDisplays.h"
 #include "scene/familyRooms.h"
+#include "scene/gameMenuMc.h"
 #include "scene/gameSceneMc.h"
 #include "scene/gardenRoomMc.h"
 #include "scene/randomPoseMc.h"
@@ -188,6 +189,15 @@ constexpr ChildNeed kChildNeeds[] = {
     {"birdStoryListMc", "1", "st1Btn"},
     {"birdStoryListMc", "1", "st5Btn"},
     {"birdPageBackMc", "1", "backBtn"},
+    {"gameMenuMc", "1", "menuBtn"},
+    {"gameMenuMc", "2", "albumBtn"},
+    {"gameMenuMc", "2", "catAlbumBtn"},
+    {"gameMenuMc", "2", "setupBtn"},
+    {"gameMenuMc", "2", "toriBtn"},
+    {"gameMenuMc", "2", "otakaraBtn"},
+    {"gameMenuMc", "2", "backBtn"},
+    {"videoOfferMc", "2", "yesBtn"},
+    {"videoOfferMc", "2", "noBtn"},
     {"capsuleWinMc", "open", "g1btn"},
     {"capsuleWinMc", "open", "closeBtn"},
     {"capsuleWinMc", "open", "gatya"},
@@ -293,9 +303,7 @@ void registerGameClasses(rt::ClassRegistry& r) {
   r.add<birdStoryListMc>("birdStoryListMc");
   r.add<birdPageBackMc>("birdPageBackMc");
   r.add<StillClip>("openingMc");
-  for (const char* closed :
-       {"gameMenuMc"})
-    r.add<ClosedWindowMc>(closed);
+  r.add<gameMenuMc>("gameMenuMc");
 }
 
 namespace {
@@ -340,6 +348,9 @@ std::vector<std::string> checkScenes(const rt::SceneData& data, const rt::ClassR
       faults.push_back("class " + name + ": no code registers " + cls->codeName() +
                        " (mark a picture \"plain\")");
     for (const rt::Layer& l : cls->layers) {
+      if (l.kind == rt::Layer::Kind::Text && !l.ref.empty() && !data.text(l.ref))
+        faults.push_back("class " + name + ": text " + l.name + " refers to text \"" + l.ref +
+                         "\", which assets/text does not hold");
       if (l.kind != rt::Layer::Kind::Clip) continue;
       for (const std::string& placed : placedClassNames(data, *cls, l))
         if (!data.find(placed))

@@ -33,6 +33,17 @@ std::string loadScenes(rt::SceneData& data, const std::string& dir) {
     std::string err = data.load(*text, f.filename().string());
     if (!err.empty()) return err;
   }
+  // The words the game shows, apart from the layout; the folder may be absent.
+  std::vector<fs::path> textFiles;
+  for (const auto& entry : fs::directory_iterator(fs::path(dir) / "text", ec))
+    if (entry.path().extension() == ".json") textFiles.push_back(entry.path());
+  std::sort(textFiles.begin(), textFiles.end());
+  for (const auto& f : textFiles) {
+    auto text = readFile(f.string());
+    if (!text) return "cannot read " + f.string();
+    std::string err = data.loadTexts(*text, "text/" + f.filename().string());
+    if (!err.empty()) return err;
+  }
   return {};
 }
 

@@ -125,7 +125,8 @@ void Clip::arrive(int frame) {
     c->parent_ = this;
     c->visible_ = layer.visible;
     if (auto* tf = dynamic_cast<TextField*>(c.get())) {
-      tf->text_ = layer.value;
+      const std::string* words = layer.ref.empty() ? nullptr : stage_->data().text(layer.ref);
+      tf->text_ = words ? *words : layer.value;
       tf->style_ = layer.style;
       tf->w_ = layer.w;
       tf->h_ = layer.h;

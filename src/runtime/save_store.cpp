@@ -82,8 +82,10 @@ bool SaveStore::flush() {
         scratch_.emplace(key, Value());  // removed since the last flush
       }
     }
+    if (observer_.before) observer_.before(scratch_);
     ok = backend_.write(scratch_);
   }
+  if (observer_.after) observer_.after(ok);
   if (ok) {
     dirty_.clear();
     failing_ = false;

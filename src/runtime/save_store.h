@@ -76,6 +76,15 @@ class SaveStore {
   // Called after a failed flush (once per run of failures), for the log.
   void setFailureReporter(std::function<void(const std::string&)> f) { onFailure_ = std::move(f); }
 
+  // Told of every flush that writes: `before` gets the changes (an unset value removes its
+  // key) just before the backend takes them, `after` whether it did. For tools that keep a
+  // journal of what was flushed (the kill campaign); the game sets none.
+  struct FlushObserver {
+    std::function<void(const ValueMap& changes)> before;
+    std::function<void(bool written)> after;
+  };
+  void setFlushObserver(FlushObserver o) { observer_ = std::move(o); }
+
  private:
   std::string appId_;
   StoreBackend& backend_;
@@ -84,6 +93,7 @@ class SaveStore {
   ValueMap scratch_;  // reused by flush so a flush of one key allocates little
   bool failing_ = false;
   std::function<void(const std::string&)> onFailure_;
+  FlushObserver observer_;
 };
 
 }  // namespace rt

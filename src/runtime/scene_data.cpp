@@ -78,6 +78,7 @@ struct Reader {
       l.kind = Layer::Kind::Text;
       if (!text(o, "text", l.name, where, true)) return false;
       if (!text(o, "value", l.value, where, false)) return false;
+      if (!text(o, "ref", l.ref, where, false)) return false;
       if (!number(o, "size", l.style.size, where)) return false;
       std::string color, align;
       if (!text(o, "color", color, where, false) || !text(o, "align", align, where, false))
@@ -276,6 +277,25 @@ std::string SceneData::load(std::string_view text, std::string_view fileName) {
     classes_.emplace(std::move(name), std::move(cd));
   }
   return {};
+}
+
+std::string SceneData::loadTexts(std::string_view text, std::string_view fileName) {
+  std::string file(fileName);
+  json doc = json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
+  if (doc.is_discarded()) return file + ": not valid JSON";
+  if (!doc.is_object() || !doc.contains("texts") || !doc["texts"].is_object())
+    return file + ": needs a \"texts\" object";
+  for (auto& [id, value] : doc["texts"].items()) {
+    if (!value.is_string()) return file + ": text \"" + id + "\" must be text";
+    if (texts_.count(id)) return file + ": text \"" + id + "\" is defined twice";
+  }
+  for (auto& [id, value] : doc["texts"].items()) texts_[id] = value.get<std::string>();
+  return {};
+}
+
+const std::string* SceneData::text(std::string_view id) const {
+  auto it = texts_.find(id);
+  return it == texts_.end() ? nullptr : &it->second;
 }
 
 const ClassData* SceneData::find(std::string_view className) const {

@@ -14,6 +14,7 @@
 //         {"clip": "logoMc", "class": "titleLogoMc", "frames": [1, 24], "x": 60, "y": 200},
 //         {"text": "coinTextField", "x": 0, "y": 0, "w": 200, "h": 60, "size": 40,
 //          "color": "#5a3e36", "align": "right", "bold": true, "value": "100"},
+//         {"text": "story", …, "ref": "bird1.story2"},  // the words from assets/text/
 //         {"art": "title/paw", "w": 80, "h": 80,
 //          "keys": [{"f": 1, "x": 100, "y": 900}, {"f": 12, "y": 880, "r": 10, "a": 0.5}]}
 //       ] } ] }
@@ -62,6 +63,7 @@ struct Layer {
   std::vector<Keyframe> keys;
   TextStyle style;        // Text
   std::string value;      // Text: initial text
+  std::string ref;        // Text: id of a text in the texts data, which then gives the text
 
   bool onFrame(int f) const { return f >= from && f <= to; }
   bool animated() const { return !keys.empty(); }
@@ -102,6 +104,12 @@ class SceneData {
   // Adds the classes of one JSON document. Returns an error text naming the file and what
   // is wrong, or an empty string.
   std::string load(std::string_view json, std::string_view fileName);
+  // Adds the texts of one JSON document {"texts": {"id": "text", …}} (assets/text/*.json):
+  // the words the game shows, kept apart from the layout.
+  std::string loadTexts(std::string_view json, std::string_view fileName);
+  // The text of `id`, or null.
+  const std::string* text(std::string_view id) const;
+  const std::map<std::string, std::string, std::less<>>& texts() const { return texts_; }
 
   const ClassData* find(std::string_view className) const;
   const std::map<std::string, std::unique_ptr<ClassData>, std::less<>>& classes() const {
@@ -110,6 +118,7 @@ class SceneData {
 
  private:
   std::map<std::string, std::unique_ptr<ClassData>, std::less<>> classes_;
+  std::map<std::string, std::string, std::less<>> texts_;
 };
 
 }  // namespace rt

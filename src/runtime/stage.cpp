@@ -415,6 +415,21 @@ void Stage::rollOutClip(Clip& c) {
   fingerEvent(EventType::RollOut, &c, x, y);
 }
 
+std::vector<Clip*> Stage::tapTargets() const {
+  std::vector<Clip*> out;
+  for (EventType type : {EventType::Tap, EventType::Press, EventType::Release}) {
+    for (const auto& l : listeners_[static_cast<int>(type)]) {
+      Clip* c = l->target.clip;
+      if (!l->live || !c || std::find(out.begin(), out.end(), c) != out.end()) continue;
+      const Clip* top = c;
+      bool shown = true;
+      for (; top->parent_; top = top->parent_) shown = shown && top->visible();
+      if (shown && top == root_.get() && top->visible()) out.push_back(c);
+    }
+  }
+  return out;
+}
+
 void Stage::tapClip(Clip& c) {
   pressClip(c);
   if (!c.dropped_) releaseClip(c);

@@ -132,6 +132,9 @@ class Stage {
   void releaseClip(Clip& c);
   void rollOutClip(Clip& c);
   void tapClip(Clip& c);
+  // The clips a finger can reach now: targets of live tap, press and release handlers that
+  // are on the stage and shown (they and every ancestor visible), each once. For random play.
+  std::vector<Clip*> tapTargets() const;
   void setGestureMode(bool on) { gestureMode_ = on; }
   bool gestureMode() const { return gestureMode_; }
 
