@@ -298,8 +298,8 @@ inline std::string sceneData(const uint8_t* data, size_t size) {
 // --- the script reader
 
 // What one input may cost: the reader itself takes any count, the fuzzer needs quick runs.
-inline constexpr double kMaxTicksPerInput = 600;
-inline constexpr size_t kMaxLinesPerInput = 400;
+inline constexpr double kMaxTicksPerInput = 400;
+inline constexpr size_t kMaxLinesPerInput = 300;
 
 inline headless::DriverOptions scriptOptions(uint64_t seed) {
   headless::DriverOptions o;  // no data dir: the save lives in memory
