@@ -70,7 +70,7 @@ void catProfileMc::frameAction(int frame) {
   int page = name().size() > 4 ? name()[4] - '0' : 1;
   int kind = 9 * (page - 1) + frame - 1;
   int visits = store().getInt("fcat" + std::to_string(kind));
-  static_cast<rt::TextField&>(child("kaiText")).setText(std::to_string(visits - 1));
+  static_cast<rt::TextField&>(child("kaiText")).setText(std::to_string(int64_t{visits} - 1));
 }
 
 }  // namespace wh

@@ -238,40 +238,42 @@ constexpr LabelNeed kLabelNeeds[] = {
 }  // namespace
 
 void registerGameClasses(rt::ClassRegistry& r) {
+  // The app frame: start-up, title, new game, clock, music, settings, tutorial.
   r.add<appRootMc>("appRootMc");
   r.add<titleMc>("titleMc");
-  r.add<musicControllerMc>("musicControllerMc");
   r.add<newGameMc>("newGameMc");
-  r.add<tutorialScreenMc>("tutorialScreenMc");
-  r.add<gameSceneMc>("gameSceneMc");
   r.add<weekSetMc>("weekSetMc");
+  r.add<musicControllerMc>("musicControllerMc");
+  r.add<setupScreenMc>("setupScreenMc");
+  r.add<tutorialScreenMc>("tutorialScreenMc");
+  // The main scene, its menu and the rooms.
+  r.add<gameSceneMc>("gameSceneMc");
+  r.add<gameMenuMc>("gameMenuMc");
   r.add<gardenRoomMc>("gardenRoomMc");
   r.add<musumeRoomMc>("musumeRoomMc");
   r.add<papaRoomMc>("papaRoomMc");
   r.add<mamaRoomMc>("mamaRoomMc");
   r.add<randomPoseMc>("randomPoseMc");
+  r.add<videoOfferMc>("videoOfferMc");
+  // Spots and family.
   r.add<playSpotMc>("playSpotMc");
   r.add<timedSpotMc>("timedSpotMc");
   r.add<familyMemberMc>("familyMemberMc");
   r.add<memberCatMc>("memberCatMc");
-  r.add<effectMc>("effectMc");
-  r.add<strayCatSlotMc>("strayCatSlotMc");
-  r.add<strayCatReactionMc>("strayCatReactionMc");
-  r.add<snackListMc>("snackListMc");
-  r.add<snackEntryMc>("snackEntryMc");
-  r.add<snackBoardMc>("snackBoardMc");
-  r.add<snackReplaceMc>("snackReplaceMc");
-  r.add<capsuleWinMc>("capsuleWinMc");
-  r.add<capsuleMc>("capsuleMc");
-  r.add<clickButtonMc>("clickButtonMc");
-  r.add<quietButtonMc>("quietButtonMc");
-  r.add<markButtonMc>("markButtonMc");
-  r.add<holdButtonMc>("holdButtonMc");
-  r.add<toggleButtonMc>("toggleButtonMc");
   r.add<loveGaugeMc>("loveGaugeMc");
   r.add<loveMarkMc>("loveMarkMc");
   r.add<loveNoticeMc>("loveNoticeMc");
   r.add<loveUpWinMc>("loveUpWinMc");
+  // Snacks, the capsule machine and the stray cats.
+  r.add<snackListMc>("snackListMc");
+  r.add<snackEntryMc>("snackEntryMc");
+  r.add<snackBoardMc>("snackBoardMc");
+  r.add<snackReplaceMc>("snackReplaceMc");
+  r.add<strayCatSlotMc>("strayCatSlotMc");
+  r.add<strayCatReactionMc>("strayCatReactionMc");
+  r.add<capsuleWinMc>("capsuleWinMc");
+  r.add<capsuleMc>("capsuleMc");
+  // Birds.
   r.add<birdFeederMc>("birdFeederMc");
   r.add<birdVisitMc>("birdVisitMc");
   r.add<gardenStoryMc>("gardenStoryMc");
@@ -282,10 +284,7 @@ void registerGameClasses(rt::ClassRegistry& r) {
   r.add<seedEntryMc>("seedEntryMc");
   r.add<standViewMc>("standViewMc");
   r.add<seedViewMc>("seedViewMc");
-  r.add<videoOfferMc>("videoOfferMc");
-  // Screens, controllers and windows whose behaviour comes with later work.
-  r.add<setupScreenMc>("setupScreenMc");
-  r.add<storeLinkMc>("storeLinkMc");
+  // Albums.
   r.add<catAlbumMc>("catAlbumMc");
   r.add<catAlbumNavMc>("catAlbumNavMc");
   r.add<catAlbumEntryMc>("catAlbumEntryMc");
@@ -302,8 +301,16 @@ void registerGameClasses(rt::ClassRegistry& r) {
   r.add<birdAlbumEntryMc>("birdAlbumEntryMc");
   r.add<birdStoryListMc>("birdStoryListMc");
   r.add<birdPageBackMc>("birdPageBackMc");
+  // Shared widgets.
+  r.add<clickButtonMc>("clickButtonMc");
+  r.add<quietButtonMc>("quietButtonMc");
+  r.add<markButtonMc>("markButtonMc");
+  r.add<holdButtonMc>("holdButtonMc");
+  r.add<toggleButtonMc>("toggleButtonMc");
+  r.add<effectMc>("effectMc");
+  r.add<storeLinkMc>("storeLinkMc");
+  // The opening only holds the new-game step.
   r.add<StillClip>("openingMc");
-  r.add<gameMenuMc>("gameMenuMc");
 }
 
 namespace {

@@ -55,7 +55,7 @@ void birdFeederMc::emSet() {
 
 void birdFeederMc::toriAdd() {
   garden().bflag = true;
-  garden().child("toriMc").gotoAndStop(dai + 1);
+  garden().child("toriMc").gotoAndStop(dai < INT32_MAX ? dai + 1 : dai);  // no overflow
   child("esaMc").gotoAndStop(1);
 }
 

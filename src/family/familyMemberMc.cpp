@@ -129,7 +129,7 @@ void familyMemberMc::onTap() {
   int level = s.getInt(key("c", "love"));
   int points = s.getInt(key("c", "exp"));
   if (level <= 10) {
-    points += 10;
+    points = points <= INT32_MAX - 10 ? points + 10 : INT32_MAX;  // a damaged save's top
     int need = pointsNeeded(level);
     if (points >= need) {
       ++level;

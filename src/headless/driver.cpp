@@ -240,7 +240,11 @@ std::vector<std::string> Driver::run(std::string_view line) {
   }
   if (cmd == "advance") {
     expectArgs(w, 1, 1);
-    clock_.advanceSeconds(number(w[1], "seconds"));
+    double seconds = number(w[1], "seconds");
+    // The game reads the clock as whole seconds (64 bits): keep it where those exist.
+    if (!(std::fabs(clock_.nowMs() + seconds * 1000) <= 1e18))
+      throw ScriptError("advance " + std::string(w[1]) + ": the clock would leave its range");
+    clock_.advanceSeconds(seconds);
     return {};
   }
   if (cmd == "sounds") return listing(audio_.sounds);
@@ -253,8 +257,10 @@ std::vector<std::string> Driver::run(std::string_view line) {
   requireGame(cmd);
   if (cmd == "tick") {
     expectArgs(w, 0, 1);
-    long n = w.size() > 1 ? static_cast<long>(number(w[1], "tick count")) : 1;
-    if (n < 0) throw ScriptError("tick count must not be negative");
+    double count = w.size() > 1 ? number(w[1], "tick count") : 1;
+    if (count < 0) throw ScriptError("tick count must not be negative");
+    if (count >= 9e18) throw ScriptError("tick count too large");  // beyond a long
+    long n = static_cast<long>(count);
     for (long i = 0; i < n && stage_; ++i) {
       stage_->tick();
       if (app_.exitRequested) killGame();

@@ -1,4 +1,5 @@
 // whiskerhouse-script: the game without a window, driven by a line-based script.
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -47,7 +48,9 @@ int main(int argc, char** argv) {
     } else if (a == "--start-ms") {
       const char* v = value();
       double n;
-      if (!v || !parseNumber(v, n)) return usage("--start-ms needs milliseconds");
+      // Within the clock's range (strtod also reads "inf" and "nan").
+      if (!v || !parseNumber(v, n) || !(std::fabs(n) <= 1e18))
+        return usage("--start-ms needs milliseconds");
       options.startMs = n;
     } else if (!a.empty() && a[0] == '-' && a != "-") {
       return usage(("unknown option " + a).c_str());

@@ -48,6 +48,15 @@ bool hasContent(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 && st.st_size > 0;
 }
 
+bool hasSqliteHeader(const std::string& path) {
+  char head[16] = {};
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  ssize_t n = ::read(fd, head, sizeof head);
+  ::close(fd);
+  return n == static_cast<ssize_t>(sizeof head) && std::memcmp(head, "SQLite format 3", 16) == 0;
+}
+
 }  // namespace
 
 void SqliteBackend::Finalize::operator()(sqlite3_stmt* s) const {
@@ -176,6 +185,10 @@ SqliteBackend::Status SqliteBackend::checkFile(bool& empty) {
     return damaged(rc, "schema");
   }
   empty = sqlite3_column_int(tables.get(), 0) == 0;
+  // SQLite reads a file too short for its header (one byte) as an empty database: a file
+  // with bytes in it that is no SQLite file is kept aside, not written over.
+  if (empty && hasContent(path_) && !hasSqliteHeader(path_))
+    return {Outcome::Broken, "not an SQLite file"};
   if (empty) return {};
 
   Stmt meta = prepare("SELECT format FROM meta", rc);

@@ -27,15 +27,8 @@ class SwipeRecognizer {
     if (ms - t0_ > kMaxMs || adx < kMinDistance || adx < 2 * ady) return 0;
     return dx < 0 ? -1 : 1;
   }
-  // Whether the drag so far has gone far enough sideways that it can no longer be a tap.
-  bool beyondTap(double x, double y) const {
-    double dx = x - x0_, dy = y - y0_;
-    return active_ && (dx * dx + dy * dy) > kTapSlop * kTapSlop;
-  }
-  void cancel() { active_ = false; }
 
  private:
-  static constexpr double kTapSlop = 40;
   double x0_ = 0, y0_ = 0, t0_ = 0;
   bool active_ = false;
 };

@@ -41,6 +41,10 @@ void mamaRoomMc::build() {
   addTap(child("gtMc"), &mamaRoomMc::machineTap);
 }
 
-void mamaRoomMc::machineTap() { child("gtWin").gotoAndStop("open"); }
+void mamaRoomMc::machineTap() {
+  // The machine shows past the open window's edges: a tap there must not restart a turn.
+  rt::Clip& window = child("gtWin");
+  if (window.currentFrame() == 1) window.gotoAndStop("open");
+}
 
 }  // namespace wh

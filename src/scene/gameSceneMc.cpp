@@ -1,5 +1,6 @@
 #include "scene/gameSceneMc.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -14,7 +15,7 @@ void gameSceneMc::created() {
   mflag = false;
   coin = store().getInt("coin");
   pMax = 4;
-  p = store().getInt("room");
+  p = std::clamp(store().getInt("room"), 1, pMax);  // a damaged save's room: the nearest one
   textCalm = 1.8;
   w = 720;
   clockUpdate(store(), services().clock.nowS());

@@ -111,7 +111,8 @@ void timedSpotMc::onTap() {
   flag = false;
   store().set(timeKey(), static_cast<int32_t>(services().clock.nowS()));
   store().flush();
-  room().main().coin += row_->coins;
+  int& coin = room().main().coin;
+  coin = coin <= INT32_MAX - row_->coins ? coin + row_->coins : INT32_MAX;  // no overflow
   child("pointMc").gotoAndPlay(2);
   child("itemMc").gotoAndStop("on");
 }

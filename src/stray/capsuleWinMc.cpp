@@ -21,8 +21,10 @@ void capsuleMc::frameAction(int frame) {
       int n = drawAndCount();
       child(flag == 2 ? "oyatuRmc" : "oyatuMc").gotoAndStop(n + 2);
     }
+    // The machine beside the window can be tapped mid-turn, which sends the window back to
+    // "open", where there is no result button.
     if (auto* window = dynamic_cast<capsuleWinMc*>(parent()))
-      window->child("close2Btn").setVisible(true);
+      if (rt::Clip* dismiss = window->findChild("close2Btn")) dismiss->setVisible(true);
     services().audio.playEffect("ponSE");
   }
 }

@@ -49,7 +49,7 @@ void strayCatSlotMc::SetUp() {
     elapsed_ = now - start_;
     waiting = true;
     cat.setVisible(false);
-    child("oyatuMc").gotoAndStop(snack_ + 1);
+    child("oyatuMc").gotoAndStop(snack_ < INT32_MAX ? snack_ + 1 : snack_);  // no overflow
     if (elapsed_ > wait_) garden().catFlag[static_cast<size_t>(slot())] = true;
   } else {
     cat.setVisible(false);
@@ -125,9 +125,11 @@ void strayCatReactionMc::frameAction(int frame) {
   if (!row) return;
   rt::SaveStore& s = store();
   std::string visits = "fcat" + std::to_string(kind);
-  s.set(visits, s.getInt(visits) + 1);
+  int32_t seen = s.getInt(visits);
+  s.set(visits, seen < INT32_MAX ? seen + 1 : seen);  // a damaged save's count stays at the top
   s.flush();
-  if (auto* main = ancestor<gameSceneMc>()) main->coin += row->coins;
+  if (auto* main = ancestor<gameSceneMc>())
+    main->coin = main->coin <= INT32_MAX - row->coins ? main->coin + row->coins : INT32_MAX;
   services().audio.playEffect(row->sound);
   if (rt::Clip* point = findChild("pointMc")) point->gotoAndPlay(2);
 }

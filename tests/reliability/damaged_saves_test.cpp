@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <set>
 
 #include "damaged_saves.h"
 
@@ -16,7 +17,9 @@ const std::vector<DamagedCase>& corpus() {
 }
 
 // fsync costs nothing on a memory file system, and what is tested here is the game.
-std::string workBase() { return ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : ""; }
+std::string workBase() {
+  return ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "";
+}
 
 class DamagedSave : public ::testing::TestWithParam<size_t> {};
 
@@ -26,14 +29,18 @@ TEST_P(DamagedSave, TheGameStartsAndPlaysTwoThousandInputs) {
   CaseResult r = playDamagedCase(c, GetParam() + 1, 2000, workBase());
   EXPECT_EQ(r.fault, "");
   EXPECT_EQ(r.stats.inputs, 2000);
-  if (c.expect == DamagedCase::Expect::SetAside) EXPECT_TRUE(r.setAside);
+  if (c.expect == DamagedCase::Expect::SetAside) {
+    EXPECT_TRUE(r.setAside);
+  }
 }
 
 std::string caseName(const ::testing::TestParamInfo<size_t>& info) {
   std::string name = std::to_string(info.param) + "_";
   for (char ch : corpus()[info.param].name) {
-    if (std::isalnum(static_cast<unsigned char>(ch))) name += ch;
-    else if (name.back() != '_') name += '_';
+    if (std::isalnum(static_cast<unsigned char>(ch)))
+      name += ch;
+    else if (name.back() != '_')
+      name += '_';
   }
   while (name.back() == '_') name.pop_back();
   return name;

@@ -25,12 +25,16 @@ INSTANTIATE_TEST_SUITE_P(Scenarios, DiskFault,
                                            DiskScenario::ReadOnlyDuringPlay,
                                            DiskScenario::StartOnFullDisk,
                                            DiskScenario::StartReadOnly),
-                         [](const auto& info) {
-                           switch (info.param) {
-                             case DiskScenario::FullDuringPlay: return "FullDuringPlay";
-                             case DiskScenario::ReadOnlyDuringPlay: return "ReadOnlyDuringPlay";
-                             case DiskScenario::StartOnFullDisk: return "StartOnFullDisk";
-                             case DiskScenario::StartReadOnly: return "StartReadOnly";
+                         [](const auto& p) {
+                           switch (p.param) {
+                             case DiskScenario::FullDuringPlay:
+                               return "FullDuringPlay";
+                             case DiskScenario::ReadOnlyDuringPlay:
+                               return "ReadOnlyDuringPlay";
+                             case DiskScenario::StartOnFullDisk:
+                               return "StartOnFullDisk";
+                             case DiskScenario::StartReadOnly:
+                               return "StartReadOnly";
                            }
                            return "Unknown";
                          });

@@ -42,22 +42,33 @@ TEST(KillCampaign, TheJournalCheckTellsWholeFlushesFromPartOfOne) {
   } cases[] = {
       {"the last flush not held", {{"coin", rt::Value(500)}, {"room", rt::Value(2)}}, true, false},
       {"the last flush held",
-       {{"coin", rt::Value(300)}, {"room", rt::Value(2)}, {"dai2", rt::Value(true)},
+       {{"coin", rt::Value(300)},
+        {"room", rt::Value(2)},
+        {"dai2", rt::Value(true)},
         {"minit", rt::Value(7)}},
-       true, true},
+       true,
+       true},
       {"half of the last flush",
-       {{"coin", rt::Value(300)}, {"room", rt::Value(2)}, {"minit", rt::Value(7)}}, false, false},
+       {{"coin", rt::Value(300)}, {"room", rt::Value(2)}, {"minit", rt::Value(7)}},
+       false,
+       false},
       {"a written flush lost", {{"coin", rt::Value(500)}}, false, false},
       {"the refused flush held",
-       {{"coin", rt::Value(300)}, {"room", rt::Value(2)}, {"dai2", rt::Value(true)}}, false, false},
+       {{"coin", rt::Value(300)}, {"room", rt::Value(2)}, {"dai2", rt::Value(true)}},
+       false,
+       false},
       {"a value nobody wrote",
-       {{"coin", rt::Value(500)}, {"room", rt::Value(2)}, {"week", rt::Value(1)}}, false, false},
+       {{"coin", rt::Value(500)}, {"room", rt::Value(2)}, {"week", rt::Value(1)}},
+       false,
+       false},
   };
   for (const Case& c : cases) {
     JournalCheck check = checkAgainstJournal(base, journal, c.found);
     EXPECT_EQ(check.ok, c.ok) << c.what << ": " << check.fault;
     EXPECT_TRUE(check.lastInFlight) << c.what;
-    if (c.ok) EXPECT_EQ(check.lastApplied, c.held) << c.what;
+    if (c.ok) {
+      EXPECT_EQ(check.lastApplied, c.held) << c.what;
+    }
   }
 }
 
