@@ -9,6 +9,8 @@ BUILD_PACKAGES=(
   libcurl4-openssl-dev libsqlite3-dev nlohmann-json3-dev fonts-dejavu-core
 )
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev python3)
+# clang and its sanitizer runtimes build the fuzz targets (WH_TEST_SANITIZE=1 ./test).
+SANITIZE_PACKAGES=(clang libclang-rt-14-dev)
 
 # Installs the Debian packages among "$@" that are not installed yet.
 ensure_packages() {

@@ -82,6 +82,9 @@ void capsuleWinMc::onTick() {
 }
 
 void capsuleWinMc::crankRelease() {
+  // The room's coin spots show past the window's edges and may have paid since it opened: the
+  // turn is paid from the balance as it is now, or those coins would be lost.
+  coin = main().coin;
   if (coin >= scoin) {
     detach(rt::EventType::Release, {&child("g1btn"), 0}, &capsuleWinMc::crankRelease);
     services().audio.playEffect("tyaSE");

@@ -174,7 +174,10 @@ inline bool writeSaveFile(const std::string& path, std::string_view text) {
       loose ? "CREATE TABLE kv(key, kind, value);"
             : "CREATE TABLE kv(key TEXT PRIMARY KEY, kind INTEGER NOT NULL, value TEXT NOT NULL);";
   if (meta) schema += "CREATE TABLE meta(format TEXT NOT NULL);";
-  bool ok = sqlite3_exec(db, ("BEGIN;" + schema).c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+  // The file only has to exist: written without a journal or syncing, the quicker.
+  bool ok =
+      sqlite3_exec(db, ("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; BEGIN;" + schema).c_str(),
+                   nullptr, nullptr, nullptr) == SQLITE_OK;
   sqlite3_stmt* s = nullptr;
   if (ok && meta) {
     ok = sqlite3_prepare_v2(db, "INSERT INTO meta VALUES(?1)", -1, &s, nullptr) == SQLITE_OK;
@@ -184,8 +187,8 @@ inline bool writeSaveFile(const std::string& path, std::string_view text) {
     }
     sqlite3_finalize(s);
   }
-  if (ok) ok = sqlite3_prepare_v2(db, "INSERT INTO kv VALUES(?1, ?2, ?3)", -1, &s, nullptr) ==
-               SQLITE_OK;
+  if (ok)
+    ok = sqlite3_prepare_v2(db, "INSERT INTO kv VALUES(?1, ?2, ?3)", -1, &s, nullptr) == SQLITE_OK;
   for (size_t i = 0; ok && i < rows.size(); ++i) {
     bindField(s, 1, rows[i].key);
     bindField(s, 2, rows[i].kind);
@@ -298,8 +301,8 @@ inline std::string sceneData(const uint8_t* data, size_t size) {
 // --- the script reader
 
 // What one input may cost: the reader itself takes any count, the fuzzer needs quick runs.
-inline constexpr double kMaxTicksPerInput = 400;
-inline constexpr size_t kMaxLinesPerInput = 300;
+inline constexpr double kMaxTicksPerInput = 250;
+inline constexpr size_t kMaxLinesPerInput = 250;
 
 inline headless::DriverOptions scriptOptions(uint64_t seed) {
   headless::DriverOptions o;  // no data dir: the save lives in memory
@@ -326,7 +329,8 @@ inline std::string script(const uint8_t* data, size_t size) {
     if (trimmed.starts_with("shot")) continue;
     std::string text(line);
     if (trimmed.starts_with("tick")) {
-      // A count the reader would run (up to far beyond a run's budget) is cut to what is left.
+      // A count the reader would run is cut to what is left of the budget; a count beyond any
+      // the reader can run (9e18 and up) goes to it as it is, to be refused.
       std::string_view arg = trimmed.substr(4);
       arg = arg.substr(std::min(arg.find_first_not_of(" \t"), arg.size()));
       double count = arg.empty() ? 1 : -1;
@@ -334,7 +338,7 @@ inline std::string script(const uint8_t* data, size_t size) {
         auto [p, ec] = std::from_chars(arg.data(), arg.data() + arg.size(), count);
         if (ec != std::errc() || p != arg.data() + arg.size()) count = -1;
       }
-      if (count > 0 && count <= 1e15) {
+      if (count > 0 && count < 9e18) {
         double left = kMaxTicksPerInput - ticks;
         if (left < 1) break;
         if (count > left) {

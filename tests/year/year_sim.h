@@ -24,6 +24,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
@@ -47,13 +48,38 @@ struct Figures {
   long backKeys = 0, backgrounds = 0, restarts = 0, quits = 0, sessions = 0, reports = 0;
   long forwardJumps = 0, backJumps = 0, ticks = 0, lines = 0, windowChecks = 0;
   long handlerChecks = 0;
-  std::map<std::string, long> trips;      // screen label: trips made there and back
+  std::map<std::string, long> trips;        // screen label: trips made there and back
   std::map<std::string, long> tappedKinds;  // tap target name: taps
   double simulatedDays = 0;
   size_t maxClips = 0, maxListeners = 0;
   std::vector<size_t> dailyClips;  // live clips at the end of each simulated day
   std::vector<long> dailyRssKb;
   std::vector<std::string> faults;
+  std::string reached;  // what the save holds at the end: levels, cats, birds, stands
+
+  std::string memory() const {
+    if (dailyClips.empty()) return "no days sampled";
+    auto at = [&](size_t day) { return std::min(day, dailyClips.size()) - 1; };
+    std::string out = "live clips on day 1/30/last: " + std::to_string(dailyClips[0]) + "/" +
+                      std::to_string(dailyClips[at(30)]) + "/" + std::to_string(dailyClips.back());
+    out += ", resident MB on day 1/30/last: " + std::to_string(dailyRssKb[0] / 1024) + "/" +
+           std::to_string(dailyRssKb[at(30)] / 1024) + "/" +
+           std::to_string(dailyRssKb.back() / 1024) + ", highest after day 30: " +
+           std::to_string(
+               *std::max_element(dailyRssKb.begin() + static_cast<long>(at(30)), dailyRssKb.end()) /
+               1024);
+    return out;
+  }
+  std::string screens() const {
+    std::string out;
+    for (const auto& [name, n] : trips) out += " " + name + "=" + std::to_string(n);
+    return out;
+  }
+  std::string tapped() const {
+    std::string out;
+    for (const auto& [name, n] : tappedKinds) out += " " + name + "=" + std::to_string(n);
+    return out;
+  }
 
   std::string summary() const {
     char buf[512];
@@ -68,8 +94,8 @@ struct Figures {
                   "handlers at most %zu",
                   simulatedDays, steps, lines, ticks, taps, tappedKinds.size(), tapsUnreachable,
                   anywhereTaps, rollOuts, swipes, tripsTotal, backKeys, sessions, backgrounds,
-                  restarts, quits, reports, forwardJumps, backJumps, handlerChecks,
-                  windowChecks, maxClips, maxListeners);
+                  restarts, quits, reports, forwardJumps, backJumps, handlerChecks, windowChecks,
+                  maxClips, maxListeners);
     return buf;
   }
 };
@@ -129,6 +155,7 @@ class Year {
     }
     if (f_.faults.empty()) checkMemory();
     f_.simulatedDays = forwardSeconds() / kDay;
+    f_.reached = reached();
     return f_;
   }
 
@@ -146,6 +173,10 @@ class Year {
     std::string text = "step " + std::to_string(f_.steps) + " (day " +
                        std::to_string(static_cast<int>(forwardSeconds() / kDay)) + "): " + what;
     if (!o_.tracePath.empty()) text += "; the trace is " + o_.tracePath;
+    if (d().started()) {
+      text += "\n  on \"" + label() + "\", tap targets:";
+      for (rt::Clip* c : stage().tapTargets()) text += " " + c->path();
+    }
     text += "\n  last lines:";
     for (const std::string& l : recent_) text += "\n    " + l;
     f_.faults.push_back(text);
@@ -196,8 +227,13 @@ class Year {
     run("advance " + fmt(seconds));
   }
   void tick(int n) {
+    if (!d().started()) return;
     f_.ticks += n;
     run("tick " + std::to_string(n));
+  }
+  // A line that needs the game running (the back key may have left it).
+  void game(const std::string& line) {
+    if (d().started()) run(line);
   }
   double forwardSeconds() const { return maxClockS_; }
 
@@ -268,16 +304,24 @@ class Year {
 
   // Tap targets a random player may touch: the game menu is left to the trips, which check
   // what every screen change leaves behind.
-  std::vector<rt::Clip*> targets(bool withMenu = false) {
+  std::vector<rt::Clip*> targets() {
     std::vector<rt::Clip*> out;
     for (rt::Clip* c : stage().tapTargets()) {
-      if (!withMenu && c->parent() && c->parent()->className() == "gameMenuMc") continue;
+      if (c->parent() && c->parent()->className() == "gameMenuMc") continue;
+      // Rooms beside the one on screen hold targets too: only those near the stage count.
+      double x, y;
+      c->worldTransform().apply(0, 0, x, y);
+      if (x < -400 || x > rt::Stage::kWidth + 100 || y < -400 || y > rt::Stage::kHeight + 100)
+        continue;
       out.push_back(c);
     }
     return out;
   }
 
-  bool tapAt(double x, double y) { return run("tapxy " + fmt(x) + " " + fmt(y)); }
+  bool tapAt(double x, double y) {
+    if (!d().started()) return false;
+    return run("tapxy " + fmt(x) + " " + fmt(y));
+  }
 
   // Taps a target through hit testing; false when no point of it can be reached.
   bool tap(rt::Clip& target) {
@@ -297,6 +341,36 @@ class Year {
     return nullptr;
   }
 
+  // How far the play got, from the save.
+  std::string reached() {
+    rt::SaveStore& s = d().store();
+    std::string out = "fondness levels";
+    for (int m = 2; m <= 4; ++m)
+      out += " " + std::to_string(s.getInt("c" + std::to_string(m) + "love"));
+    int kinds = 0, visits = 0;
+    for (int k = 1; k <= 30; ++k) {
+      int v = s.getInt("fcat" + std::to_string(k));
+      kinds += v > 0;
+      visits += v;
+    }
+    out +=
+        ", " + std::to_string(kinds) + " stray kinds met (" + std::to_string(visits) + " visits)";
+    int stories = 0;
+    for (int b = 1; b <= 6; ++b)
+      if (auto l = s.getIntList("ftori" + std::to_string(b)))
+        for (int n : *l) stories += n != 0;
+    out += ", " + std::to_string(stories) + " bird stories";
+    int stands = 0;
+    for (int n = 2; n <= 6; ++n) stands += s.getBool("dai" + std::to_string(n));
+    out += ", " + std::to_string(stands) + " stands bought, balance " +
+           std::to_string(s.getInt("coin"));
+    int snacks = 0;
+    for (const char* key : {"itemList", "itemRlist"})
+      if (auto l = s.getSnackList(key))
+        for (const auto& e : *l) snacks += e.count;
+    return out + ", " + std::to_string(snacks) + " snacks in stock";
+  }
+
   // --- the checks after every step
 
   void check() {
@@ -304,13 +378,21 @@ class Year {
     rt::SaveStore& s = d().store();
     if (s.getInt("coin") < 0) fault("stored balance below 0: " + std::to_string(s.getInt("coin")));
     if (rt::Clip* game = stage().find("game")) {
-      if (auto coin = game->property("coin"); coin && coin->asInt() < 0)
+      auto coin = game->property("coin");
+      if (coin && coin->asInt() < 0)
         fault("live balance below 0: " + std::to_string(coin->asInt()));
+      // The coin bar is redrawn from the live balance on every frame.
+      if (rt::Clip* bar = stage().find("game.barMc.coinTextField");
+          bar && coin && bar->isTextField())
+        if (static_cast<rt::TextField*>(bar)->text() != std::to_string(coin->asInt()))
+          fault("the coin bar shows " + static_cast<rt::TextField*>(bar)->text() +
+                " of a balance of " + std::to_string(coin->asInt()));
     }
     for (const char* key : {"itemList", "itemRlist"}) {
       if (auto list = s.getSnackList(key))
         for (const auto& e : *list)
-          if (e.count < 0) fault(std::string(key) + ": " + e.name + " count " + std::to_string(e.count));
+          if (e.count < 0)
+            fault(std::string(key) + ": " + e.name + " count " + std::to_string(e.count));
     }
     for (int m = 2; m <= 4; ++m) {
       std::string key = "c" + std::to_string(m) + "love";
@@ -376,36 +458,64 @@ class Year {
   static void signature(const rt::Clip& c, std::string& out) {
     out += c.name();
     out += ':';
-    out += std::to_string(c.currentFrame());
+    // A clip still playing (a looping effect) is wherever its loop is: its frame says nothing.
+    out += c.isPlaying() ? std::string("~") : std::to_string(c.currentFrame());
     out += c.visible() ? '+' : '-';
     out += c.alpha() > 0.5 ? '1' : '0';
     out += '(';
     for (const auto& child : c.children()) signature(*child, out);
     out += ')';
   }
+  // What the player sees and hears: after a popup the music stays off until the app comes
+  // back to the front, with one handler fewer, so the music is part of the state.
   std::string signature() {
-    std::string s;
+    std::string s = d().audio().playing() ? "music " : "quiet ";
     if (d().started()) signature(*stage().root(), s);
     return s;
   }
 
   void settle() { tick(kSettle); }
 
-  // A trip through the game menu to one screen and home, made twice with the clock still:
-  // both arrivals on the screen, and both arrivals home, must hold as many handlers.
+  // Handlers by clip (those a clip attached or is the target of), for naming a leak.
+  static void handlersByClip(const rt::Clip& c, std::map<std::string, int>& out) {
+    if (c.attachedListeners()) out[c.path()] += c.attachedListeners();
+    for (const auto& child : c.children()) handlersByClip(*child, out);
+  }
+  std::map<std::string, int> handlersByClip() {
+    std::map<std::string, int> m;
+    if (d().started()) handlersByClip(*stage().root(), m);
+    return m;
+  }
+  static std::string difference(const std::map<std::string, int>& was,
+                                const std::map<std::string, int>& now) {
+    std::string out;
+    std::set<std::string> keys;
+    for (const auto& [k, v] : was) keys.insert(k);
+    for (const auto& [k, v] : now) keys.insert(k);
+    for (const std::string& k : keys) {
+      int a = was.count(k) ? was.at(k) : 0, b = now.count(k) ? now.at(k) : 0;
+      if (a != b) out += " " + k + " " + std::to_string(a) + "->" + std::to_string(b);
+    }
+    return out.empty() ? " (no clip's own count differs)" : out;
+  }
+
+  // A trip through the game menu to one screen and home, made three times with the clock
+  // still. The first brings the house to a fresh build (a popup may have left the music off
+  // before it); the second is a plain visit and the third a wander through the screen: both
+  // arrivals there, and both arrivals home, must hold as many handlers.
   void trip() {
     static const std::vector<std::pair<std::string, std::string>> kScreens = {
-        {"albumBtn", "album"},   {"catAlbumBtn", "catAlbum"}, {"setupBtn", "setup"},
-        {"toriBtn", "toriAlbum"}, {"otakaraBtn", "game"},       {"backBtn", "game"}};
+        {"albumBtn", "album"},    {"catAlbumBtn", "catAlbum"}, {"setupBtn", "setup"},
+        {"toriBtn", "toriAlbum"}, {"otakaraBtn", "game"},      {"backBtn", "game"}};
     const auto& [button, screen] = pick(kScreens);
     if (button == "otakaraBtn" || button == "backBtn") {
       // The menu's other ways: the garden's snack board, or closed again.
       if (openMenu()) tapNamed(button);
       return;
     }
-    settle();
-    size_t onScreen[2] = {0, 0}, home[2] = {0, 0};
-    for (int round = 0; round < 2; ++round) {
+    size_t onScreen[3] = {0, 0, 0}, home[3] = {0, 0, 0};
+    std::map<std::string, int> screenClips[3], homeClips[3];
+    for (int round = 0; round < 3; ++round) {
       if (!openMenu() || !tapNamed(button)) return;
       tick(2);
       if (label() != screen) {
@@ -414,19 +524,23 @@ class Year {
       }
       settle();
       onScreen[round] = stage().listenerCount();
-      if (round == 1) wander(between(5, 40));
+      screenClips[round] = handlersByClip();
+      if (round == 2) wander(between(5, 40));
       if (!goHome()) return;
       settle();
       home[round] = stage().listenerCount();
+      homeClips[round] = handlersByClip();
     }
     ++f_.trips[screen];
     f_.handlerChecks += 2;
-    if (onScreen[1] != onScreen[0])
-      fault(screen + " holds " + std::to_string(onScreen[1]) + " handlers on a second arrival, " +
-            std::to_string(onScreen[0]) + " on the first");
-    if (home[1] != home[0])
-      fault("home from " + screen + " holds " + std::to_string(home[1]) +
-            " handlers after a wander there, " + std::to_string(home[0]) + " after a plain visit");
+    if (onScreen[2] != onScreen[1])
+      fault(screen + " holds " + std::to_string(onScreen[2]) + " handlers on one arrival, " +
+            std::to_string(onScreen[1]) +
+            " on the one before:" + difference(screenClips[1], screenClips[2]));
+    if (home[2] != home[1])
+      fault("home from " + screen + " holds " + std::to_string(home[2]) +
+            " handlers after a wander there, " + std::to_string(home[1]) +
+            " after a plain visit:" + difference(homeClips[1], homeClips[2]));
   }
 
   bool openMenu() {
@@ -450,10 +564,12 @@ class Year {
 
   // Random play on a screen, the clock still.
   void wander(int steps) {
-    for (int i = 0; i < steps && f_.faults.empty() && d().started(); ++i) {
+    for (int i = 0; i < steps && f_.faults.empty() && label() != "game"; ++i) {
       auto ts = targets();
-      if (!ts.empty() && chance(0.85)) tap(*pick(ts));
-      else run(chance(0.5) ? "swipe left" : "swipe right");
+      if (!ts.empty() && chance(0.85))
+        tap(*pick(ts));
+      else
+        game(chance(0.5) ? "swipe left" : "swipe right");
       tick(between(1, 30));
       check();
     }
@@ -464,12 +580,15 @@ class Year {
     for (int i = 0; i < 8 && f_.faults.empty(); ++i) {
       if (label() == "game") return true;
       tick(between(10, 40));  // an opening may still be playing
-      rt::Clip* way = nullptr;
-      for (const char* name : {"backBtn", "closeBtn", "close2Btn", "close3Btn", "noBtn"})
-        if ((way = findTarget(name))) break;
-      if (way) {
-        tap(*way);
-        tick(2);
+      // The first way out a finger can reach (an open story covers the page's back button).
+      for (const char* name : {"closeBtn", "close2Btn", "close3Btn", "noBtn", "backBtn"}) {
+        rt::Clip* way = findTarget(name);
+        double x, y;
+        if (way && pointOn(*way, x, y)) {
+          tap(*way);
+          tick(2);
+          break;
+        }
       }
     }
     if (label() != "game" && f_.faults.empty()) fault("no way home from \"" + label() + "\"");
@@ -484,21 +603,27 @@ class Year {
     settle();
     std::string before = signature();
     size_t count = stage().listenerCount();
-    if (!tap(*pick(ts))) return;
+    auto byClip = handlersByClip();
+    rt::Clip* opener = pick(ts);
+    std::string openerPath = opener->path();
+    if (!tap(*opener)) return;
     for (int i = 0; i < 6 && f_.faults.empty() && label() == "game"; ++i) {
       tick(between(5, 40));
-      for (const char* name : {"closeBtn", "close2Btn", "close3Btn", "backBtn", "noBtn"})
-        if (rt::Clip* way = findTarget(name)) {
+      for (const char* name : {"closeBtn", "close2Btn", "close3Btn", "backBtn", "noBtn"}) {
+        rt::Clip* way = findTarget(name);
+        double x, y;
+        if (way && pointOn(*way, x, y)) {
           tap(*way);
           break;
         }
+      }
       settle();
       if (label() == "game" && signature() == before) {
         ++f_.windowChecks;
         if (stage().listenerCount() != count)
-          fault("back to the same house after a window, " +
+          fault("back to the same house after a tap on " + openerPath + " and its window, " +
                 std::to_string(stage().listenerCount()) + " handlers instead of " +
-                std::to_string(count));
+                std::to_string(count) + ":" + difference(byClip, handlersByClip()));
         return;
       }
     }
@@ -506,14 +631,40 @@ class Year {
 
   // --- sessions
 
+  // Into the house from a start: the two splashes and the title.
   void boot() {
-    run("start");
+    if (!d().started()) run("start");
     tick(1);
     advance(2.1);
     tick(1);
     advance(3.1);
     tick(1);
     tick(25);
+  }
+
+  std::optional<int> liveCoin() {
+    if (!d().started() || label() != "game") return std::nullopt;
+    rt::Clip* game = stage().find("game");
+    auto v = game ? game->property("coin") : std::nullopt;
+    return v ? std::optional<int>(v->asInt()) : std::nullopt;
+  }
+
+  // What one tap can do to the balance: nothing, a spot's or a stray cat's pay, or one price
+  // (a capsule turn, a seed, a stand).
+  static bool oneTapsWorth(int delta) {
+    static const std::set<int> kMoves = {0,   2,    3,    4,    10,   20,   -20, -30,
+                                         -60, -120, -200, -300, -400, -500, -600};
+    return kMoves.count(delta) > 0;
+  }
+
+  // After the app went behind, the save holds the live balance.
+  void checkSavedBalance() {
+    if (!d().started()) return;
+    rt::Clip* game = stage().find("game");
+    auto coin = game ? game->property("coin") : std::nullopt;
+    if (coin && d().store().getInt("coin") != coin->asInt())
+      fault("behind, the save holds a balance of " + std::to_string(d().store().getInt("coin")) +
+            ", the game " + std::to_string(coin->asInt()));
   }
 
   // One step of play: a moment passes, the player does something, frames go by.
@@ -527,13 +678,15 @@ class Year {
     advance(r < 0.7 ? uniform(0.2, 5) : r < 0.95 ? uniform(5, 60) : uniform(60, 600));
     if (!d().started()) return;
     const bool house = label() == "game";
+    const std::optional<int> coinBefore = liveCoin();
     r = uniform(0, 100);
+    const bool oneTap = r < 81;  // a tap, a swipe, a tap anywhere or a press slid off
     if (r < 62) {
       auto ts = targets();
       if (!ts.empty()) tap(*pick(ts));
     } else if (r < 74) {
       ++f_.swipes;
-      run(chance(0.5) ? "swipe left" : "swipe right");
+      game(chance(0.5) ? "swipe left" : "swipe right");
     } else if (r < 78) {
       ++f_.anywhereTaps;
       tapAt(std::round(uniform(0, 720)), std::round(uniform(0, 1280)));
@@ -545,15 +698,15 @@ class Year {
       if (house) windowRoundTrip();
     } else if (r < 91) {
       ++f_.backKeys;
-      run("back");
+      game("back");
     } else if (r < 94) {
       behindAndBack();
     } else if (r < 95) {
       ++f_.restarts;
-      run("restart");
+      game("restart");
       boot();
     } else if (r < 98) {
-      run("reachable");
+      game("reachable");
     } else {
       nativeReport();
     }
@@ -562,6 +715,10 @@ class Year {
       tick(t < 0.6 ? between(1, 5) : t < 0.9 ? between(6, 30) : between(31, 90));
     }
     check();
+    if (std::optional<int> coinAfter = liveCoin();
+        oneTap && coinBefore && coinAfter && !oneTapsWorth(*coinAfter - *coinBefore))
+      fault("one tap moved the balance from " + std::to_string(*coinBefore) + " to " +
+            std::to_string(*coinAfter));
   }
 
   // A press on a target, then the finger slides off it before it lifts: no tap.
@@ -570,14 +727,12 @@ class Year {
     if (ts.empty()) return;
     double x, y;
     if (!pointOn(*pick(ts), x, y)) return;
-    ++f_.rollOuts;
     // The driver has no finger-move line: a press on the clip and a roll-out stand for it.
     rt::Clip* hit = stage().hitTest(x, y);
-    rt::Clip* owner = hit;
-    while (owner && !owner->parent()) owner = nullptr;
     if (!hit) return;
+    ++f_.rollOuts;
     std::string path = hit->path();
-    run("press " + path);
+    game("press " + path);
     tick(between(1, 5));
     if (d().started() && stage().find(path)) run("rollout " + path);
   }
@@ -589,19 +744,20 @@ class Year {
         "report qupo.ad.manage.MainExtension VideoOver info",
         "report com.game.exit.MainExtension calljavatest info"};
     ++f_.reports;
-    run(pick(kReports));
+    game(pick(kReports));
   }
 
   void behindAndBack() {
     ++f_.backgrounds;
-    run("background");
+    game("background");
+    checkSavedBalance();
     advance(uniform(1, 120));
-    if (d().started()) run("foreground");
+    game("foreground");
   }
 
   void session() {
     ++f_.sessions;
-    int n = between(40, 160);
+    int n = between(60, 200);
     for (int i = 0; i < n && f_.faults.empty(); ++i) step();
   }
 
@@ -610,10 +766,12 @@ class Year {
   void away() {
     if (!d().started()) boot();
     ++f_.backgrounds;
-    run("background");
+    game("background");
+    checkSavedBalance();
     double r = uniform(0, 1);
-    advance(r < 0.3 ? uniform(600, 3600) : r < 0.8 ? uniform(3600, 4 * 3600)
-                                                    : uniform(4 * 3600, 10 * 3600));
+    advance(r < 0.4   ? uniform(300, 3600)
+            : r < 0.9 ? uniform(3600, 4 * 3600)
+                      : uniform(4 * 3600, 9 * 3600));
     if (chance(0.03)) {
       ++f_.forwardJumps;
       advance(uniform(3600, 3 * kDay));
@@ -623,14 +781,14 @@ class Year {
     }
     r = uniform(0, 1);
     if (r < 0.7) {
-      run("foreground");
+      game("foreground");
     } else if (r < 0.95) {
       ++f_.restarts;
-      run("restart");  // the system ended the app while it was behind
+      game("restart");  // the system ended the app while it was behind
       boot();
     } else {
       ++f_.quits;
-      run("quit");
+      game("quit");
       boot();
     }
   }
