@@ -175,9 +175,9 @@ def shaped_noise(n, mask, seed, frame=1024):
     for start in range(-frame // 2, n, hop):
         centre = (start + frame / 2) / SR
         g = mask(max(centre, 0.0), freqs)
-        spec = (r.standard_normal(len(freqs)) + 1j * r.standard_normal(len(freqs))) * g
-        spec[0] = 0
-        seg = np.fft.irfft(spec, frame) * win
+        spectrum = (r.standard_normal(len(freqs)) + 1j * r.standard_normal(len(freqs))) * g
+        spectrum[0] = 0
+        seg = np.fft.irfft(spectrum, frame) * win
         a = max(start, 0)
         out[a:start + frame] += seg[a - start:]
     out = out[:n]
@@ -197,9 +197,9 @@ def fft_filter(x, gain):
     don't wrap into each other."""
     n = len(x)
     m = 1 << int(np.ceil(np.log2(n + SR // 4)))
-    spec = np.fft.rfft(x, m)
-    spec *= gain(np.fft.rfftfreq(m, 1 / SR))
-    return np.fft.irfft(spec, m)[:n]
+    spectrum = np.fft.rfft(x, m)
+    spectrum *= gain(np.fft.rfftfreq(m, 1 / SR))
+    return np.fft.irfft(spectrum, m)[:n]
 
 
 def lowpass(x, fc, order=2):
