@@ -5,8 +5,8 @@
 // apart; between sessions the app is behind for minutes to hours, sometimes killed there. A
 // tap goes through hit testing at a point of a tap target that is on screen (the Stage's
 // tapTargets), so only what a finger can reach is touched. Screens are visited through the
-// game menu, each trip made twice so the handlers after it can be held to those after the
-// first. Now and then the device clock jumps forward by up to days or back by up to hours.
+// game menu, each trip made three times so the handlers after a wander can be held to those
+// after a plain visit. Now and then the device clock jumps forward by days or back by hours.
 //
 // Every input is a script line, and every line run is written to the trace: a fault comes
 // with the script that reproduces it (whiskerhouse-script --seed N --data-dir DIR trace).
@@ -21,7 +21,6 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -129,7 +128,6 @@ class Year {
     d.dataDir = o_.dataDir;
     d.seed = o_.seed;
     d.assetDir = o_.assetDir;
-    startMs_ = d.startMs;
     driver_ = std::make_unique<headless::Driver>(d);
     note("# args: --data-dir {work}/save --seed " + std::to_string(o_.seed));
     note("# A simulated " + std::to_string(o_.days) + " days of random play (seed " +
@@ -800,7 +798,6 @@ class Year {
   std::ofstream trace_;
   std::deque<std::string> recent_;
   Figures f_;
-  double startMs_ = 0;
   double clockS_ = 0, maxClockS_ = 0;
 };
 

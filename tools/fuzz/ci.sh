@@ -11,7 +11,7 @@ main() {
   jobs="$(nproc 2>/dev/null || echo 2)"
   "$ROOT/tools/fuzz/build.sh" >/dev/null
   work="$(mktemp -d)"
-  trap 'rm -rf "$work"' EXIT
+  trap "rm -rf '$work'" EXIT
 
   run_one() {
     local t="$1" dirs=()
