@@ -338,16 +338,7 @@ void Renderer::drawText(const rt::DrawItem& item) {
   TTF_Font* f = font(item.style->bold, px);
   if (!f) return;
 
-  std::vector<std::string_view> lines;
-  for (size_t start = 0;;) {
-    size_t end = item.text.find('\n', start);
-    std::string_view line = item.text.substr(
-        start, end == std::string_view::npos ? std::string_view::npos : end - start);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    lines.push_back(line);
-    if (end == std::string_view::npos) break;
-    start = end + 1;
-  }
+  std::vector<std::string_view> lines = rt::splitLines(item.text);
   // Local units per output pixel, across and down.
   double ux = 1.0 / (d.sx * lb_.scale), uy = 1.0 / (sy * lb_.scale);
   double skip = TTF_FontLineSkip(f) * uy;

@@ -49,6 +49,19 @@ struct DrawItem {
   double alpha = 1;
 };
 
+// A text's lines: it breaks at explicit line breaks only (a "\r" before one is dropped).
+inline std::vector<std::string_view> splitLines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  for (size_t start = 0;;) {
+    size_t end = text.find('\n', start);
+    std::string_view line = text.substr(start, end == std::string_view::npos ? end : end - start);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    lines.push_back(line);
+    if (end == std::string_view::npos) return lines;
+    start = end + 1;
+  }
+}
+
 struct DrawList {
   std::vector<DrawItem> items;
   void clear() { items.clear(); }

@@ -177,7 +177,9 @@ void Stage::dispatchTo(EventType type, EventTarget target, Event& e) {
   --dispatchDepth_;
 }
 
-void Stage::dispatchAll(EventType type, Event& e) { dispatchTo(type, EventTarget{}, e); }
+void Stage::dispatchAll(EventType type, Event& e) {
+  dispatchTo(type, EventTarget{}, e);
+}
 
 // --- dropping and freeing
 
@@ -222,7 +224,9 @@ void Stage::sweep() {
 
 // --- the tick
 
-void Stage::post(Event e) { queue_.push_back(std::move(e)); }
+void Stage::post(Event e) {
+  queue_.push_back(std::move(e));
+}
 
 void Stage::deliverPending() {
   // Events posted while delivering wait for the next round, so one tick cannot loop forever.
@@ -467,6 +471,42 @@ Clip* Stage::hitClip(Clip& c, const Affine& parentXf, double x, double y) const 
   return ownLookCovers(c, lx, ly) ? &c : nullptr;
 }
 
+void lookBoxes(const Clip& c, std::vector<LookBox>& out, int depth) {
+  if (!c.visible() || depth < 0) return;
+  Affine xf = c.worldTransform();
+  const ClassData& cd = c.classData();
+  if (cd.hit) {
+    out.push_back({xf * Affine::translate(cd.hit->x, cd.hit->y), cd.hit->w, cd.hit->h});
+  } else if (c.isTextField()) {
+    const auto& tf = static_cast<const TextField&>(c);
+    out.push_back({xf, tf.boxW(), tf.boxH()});
+  } else {
+    for (const Layer& l : cd.layers) {
+      if (l.kind != Layer::Kind::Art || !l.visible || !l.onFrame(c.currentFrame())) continue;
+      Pose p = l.poseAt(c.currentFrame());
+      out.push_back({xf * Affine::make(p.x, p.y, p.sx, p.sy, p.r), l.w, l.h});
+    }
+  }
+  for (const auto& child : c.children()) lookBoxes(*child, out, depth - 1);
+}
+
+bool Stage::reachablePoint(const Clip& target, double& x, double& y) const {
+  std::vector<LookBox> boxes;
+  lookBoxes(target, boxes);
+  static constexpr double kAt[] = {0.5, 0.3, 0.7, 0.15, 0.85};
+  for (const LookBox& b : boxes) {
+    for (double fy : kAt) {
+      for (double fx : kAt) {
+        b.xf.apply(b.w * fx, b.h * fy, x, y);
+        if (x < 0 || y < 0 || x >= kWidth || y >= kHeight) continue;
+        for (const Clip* hit = hitTest(x, y); hit; hit = hit->parent())
+          if (hit == &target) return true;
+      }
+    }
+  }
+  return false;
+}
+
 Clip* Stage::hitTest(double x, double y) const {
   if (!root_) return nullptr;
   return hitClip(*root_, Affine{}, x, y);
@@ -510,8 +550,7 @@ void Stage::drawClip(const Clip& c, const Affine& parentXf, double parentAlpha,
       out.items.push_back(item);
       continue;
     }
-    while (ci < c.children_.size() && c.children_[ci]->layer_ &&
-           c.children_[ci]->layer_ < &layer)
+    while (ci < c.children_.size() && c.children_[ci]->layer_ && c.children_[ci]->layer_ < &layer)
       ++ci;
     if (ci < c.children_.size() && c.children_[ci]->layer_ == &layer)
       drawClip(*c.children_[ci], xf, alpha, out);

@@ -43,6 +43,15 @@ struct Services {
   AppHost& app;
 };
 
+// A piece of a clip's look on its frame, in stage space: the box (0,0)-(w,h) under xf.
+struct LookBox {
+  Affine xf;
+  double w = 0, h = 0;
+};
+// The pieces of the look of `c` and its shown children, `depth` levels down: its hit box
+// where it has one, a text field's box, else its art layers on the frame.
+void lookBoxes(const Clip& c, std::vector<LookBox>& out, int depth = 4);
+
 // Makes clips by class name.
 class ClassRegistry {
  public:
@@ -135,6 +144,9 @@ class Stage {
   // The clips a finger can reach now: targets of live tap, press and release handlers that
   // are on the stage and shown (they and every ancestor visible), each once. For random play.
   std::vector<Clip*> tapTargets() const;
+  // A stage point where a finger lands on `target` or something of it, tried from the middle
+  // of each piece of its look outwards; false when none can be reached (covered, hidden).
+  bool reachablePoint(const Clip& target, double& x, double& y) const;
   void setGestureMode(bool on) { gestureMode_ = on; }
   bool gestureMode() const { return gestureMode_; }
 

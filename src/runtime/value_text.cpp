@@ -1,8 +1,11 @@
 // The one text form of store values: what the script driver prints and the save file keeps.
 #include "runtime/value.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <ostream>
 
@@ -16,6 +19,36 @@ void appendInt(std::string& out, int32_t v) {
   out.append(buf, r.ptr);
 }
 
+// The shortest text that reads back as exactly `d`. Standard libraries without floating-point
+// to_chars (the browser build's) try printf's precisions up to the 17 digits that always do.
+std::string_view shortest(double d, char (&buf)[32]) {
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
+  auto r = std::to_chars(buf, buf + sizeof buf, d);
+  return std::string_view(buf, r.ptr - buf);
+#else
+  int n = 0;
+  for (int precision = 15; precision <= 17; ++precision) {
+    n = std::snprintf(buf, sizeof buf, "%.*g", precision, d);
+    if (std::strtod(buf, nullptr) == d) break;
+  }
+  return std::string_view(buf, static_cast<size_t>(n));
+#endif
+}
+
+// Reads a whole double from [first, last); false when it is not one or is out of range.
+bool readDouble(const char* first, const char* last, double& out) {
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
+  auto r = std::from_chars(first, last, out);
+  return r.ec == std::errc() && r.ptr == last;
+#else
+  std::string s(first, last);  // strtod needs the end marked
+  char* end = nullptr;
+  errno = 0;
+  out = std::strtod(s.c_str(), &end);
+  return errno != ERANGE && end == s.c_str() + s.size();
+#endif
+}
+
 void appendDouble(std::string& out, double d) {
   if (std::isnan(d)) {
     out += "nan";
@@ -26,8 +59,7 @@ void appendDouble(std::string& out, double d) {
     return;
   }
   char buf[32];
-  auto r = std::to_chars(buf, buf + sizeof buf, d);  // shortest text that reads back exactly
-  std::string_view s(buf, r.ptr - buf);
+  std::string_view s = shortest(d, buf);
   out += s;
   // A whole double must not read back as an integer.
   if (s.find_first_of(".e") == std::string_view::npos) out += ".0";
@@ -216,8 +248,7 @@ class Parser {
       // Too big for 32 bits: the literal is a double.
     }
     double d = 0;
-    auto r = std::from_chars(first, last, d);
-    if (r.ec != std::errc() || r.ptr != last) {
+    if (!readDouble(first, last, d)) {
       i_ = start;
       return fail("number out of range");
     }

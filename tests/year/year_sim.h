@@ -258,37 +258,12 @@ class Year {
     return false;
   }
 
-  struct Box {
-    rt::Affine xf;
-    double w, h;
-  };
-
-  // The boxes that make up a clip's look on its frame, in stage space.
-  static void boxes(const rt::Clip& c, int depth, std::vector<Box>& out) {
-    if (!c.visible() || depth > 4) return;
-    rt::Affine xf = c.worldTransform();
-    const rt::ClassData& cd = c.classData();
-    if (cd.hit) {
-      out.push_back({xf * rt::Affine::translate(cd.hit->x, cd.hit->y), cd.hit->w, cd.hit->h});
-    } else if (c.isTextField()) {
-      const auto& tf = static_cast<const rt::TextField&>(c);
-      out.push_back({xf, tf.boxW(), tf.boxH()});
-    } else {
-      for (const rt::Layer& l : cd.layers) {
-        if (l.kind != rt::Layer::Kind::Art || !l.visible || !l.onFrame(c.currentFrame())) continue;
-        rt::Pose p = l.poseAt(c.currentFrame());
-        out.push_back({xf * rt::Affine::make(p.x, p.y, p.sx, p.sy, p.r), l.w, l.h});
-      }
-    }
-    for (const auto& child : c.children()) boxes(*child, depth + 1, out);
-  }
-
   // A stage point where the finger lands on `target` (or something of it), if any.
   bool pointOn(rt::Clip& target, double& x, double& y) {
-    std::vector<Box> bs;
-    boxes(target, 0, bs);
+    std::vector<rt::LookBox> bs;
+    rt::lookBoxes(target, bs);
     for (int attempt = 0; attempt < 6 && !bs.empty(); ++attempt) {
-      const Box& b = pick(bs);
+      const rt::LookBox& b = pick(bs);
       double lx = b.w * uniform(0.1, 0.9), ly = b.h * uniform(0.1, 0.9);
       b.xf.apply(lx, ly, x, y);
       // Rounded as the trace will hold it, so the trace taps exactly here.

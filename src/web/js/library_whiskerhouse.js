@@ -1,0 +1,370 @@
+// The page's side of the browser shell (see page_glue.h): the canvas, art and fonts, sound,
+// local storage, the history guard for the back gesture, the probe and the address bar.
+mergeInto(LibraryManager.library, {
+  $WH: {
+    canvas: null,
+    ctx: null,
+    frame: 0,
+    settle: false,
+    art: null,             // id -> {img, state, rasters: Map("WxH" -> {canvas, used}), lastNew}
+    rasterBytes: 0,
+    fonts: 0,              // 0: not asked for, 1: loading, 2: ready (or given up on)
+    audio: null,           // {ctx, master, effects: Map, music: Map, current}
+    volume: 1,
+    str: function (ptr) { return UTF8ToString(ptr); },
+    out: function (s) {
+      var n = lengthBytesUTF8(s) + 1;
+      var p = _malloc(n);
+      stringToUTF8(s, p, n);
+      return p;
+    },
+    // Rasters held at once, in bytes; the least recently drawn go first.
+    kRasterBudget: 160 * 1024 * 1024,
+    evict: function () {
+      if (WH.rasterBytes <= WH.kRasterBudget) return;
+      var all = [];
+      WH.art.forEach(function (a) {
+        a.rasters.forEach(function (r, key) { all.push({a: a, key: key, r: r}); });
+      });
+      all.sort(function (x, y) { return x.r.used - y.r.used; });
+      for (var i = 0; i < all.length && WH.rasterBytes > WH.kRasterBudget * 0.75; ++i) {
+        if (all[i].r.used === WH.frame) break;
+        all[i].a.rasters.delete(all[i].key);
+        WH.rasterBytes -= all[i].r.canvas.width * all[i].r.canvas.height * 4;
+        all[i].r.canvas.width = all[i].r.canvas.height = 0;
+      }
+    },
+    // The state of art `id`, loading it at the first ask: 1 loading, 2 ready, 3 failed (0 on
+    // the first ask).
+    loadArt: function (id) {
+      var a = WH.art.get(id);
+      if (a) return a.state;
+      a = {img: new Image(), state: 1, rasters: new Map(), lastNew: -100};
+      WH.art.set(id, a);
+      a.img.decoding = 'async';
+      a.img.onload = function () {
+        // Decoded before it is first drawn, so drawing never waits on it.
+        var done = function () { a.state = 2; _wh_on_art_loaded(); };
+        if (a.img.decode) a.img.decode().then(done, done); else done();
+      };
+      a.img.onerror = function () {
+        a.state = 3;
+        console.log('whiskerhouse: art ' + id + ' is missing or broken');
+        _wh_on_art_loaded();
+      };
+      a.img.src = 'art/' + id + '.svg';
+      return 0;
+    },
+    audioContext: function () {
+      if (WH.audio) return WH.audio;
+      var Ctx = window.AudioContext || window.webkitAudioContext;
+      if (!Ctx) return null;
+      var ctx = new Ctx();
+      var master = ctx.createGain();
+      master.gain.value = WH.volume;
+      master.connect(ctx.destination);
+      WH.audio = {ctx: ctx, master: master, effects: new Map(), music: new Map(), current: null};
+      return WH.audio;
+    },
+    // Fetches and decodes a sound once; calls back with the buffer, or null.
+    sound: function (cache, url, then) {
+      var au = WH.audioContext();
+      if (!au) return then(null);
+      var entry = cache.get(url);
+      if (!entry) {
+        entry = {buffer: null, done: false, waiting: []};
+        cache.set(url, entry);
+        fetch(url).then(function (r) {
+          if (!r.ok) throw new Error('HTTP ' + r.status);
+          return r.arrayBuffer();
+        }).then(function (bytes) {
+          return new Promise(function (ok, fail) { au.ctx.decodeAudioData(bytes, ok, fail); });
+        }).then(function (buffer) {
+          entry.buffer = buffer;
+        }).catch(function (e) {
+          console.log('whiskerhouse: sound ' + url + ' does not play: ' + e);
+        }).then(function () {
+          entry.done = true;
+          entry.waiting.forEach(function (f) { f(entry.buffer); });
+          entry.waiting = [];
+        });
+      }
+      if (entry.done) then(entry.buffer); else entry.waiting.push(then);
+    },
+  },
+
+  wh_page_install__deps: ['$WH'],
+  wh_page_install: function () {
+    WH.art = new Map();
+    WH.canvas = document.getElementById('stage');
+    WH.ctx = WH.canvas.getContext('2d', {alpha: false});
+    // Browsers start audio only from a user's gesture: the first touch, click or key.
+    var unlock = function () {
+      var au = WH.audioContext();
+      if (au && au.ctx.state !== 'running') au.ctx.resume();
+    };
+    ['touchstart', 'touchend', 'mousedown', 'keydown'].forEach(function (t) {
+      window.addEventListener(t, unlock, {capture: true, passive: true});
+    });
+    window.addEventListener('pagehide', function () { _wh_on_pagehide(); });
+    // The back gesture: a guard entry in the history, so going back first reaches the game.
+    history.pushState({whiskerhouse: 1}, '');
+    window.addEventListener('popstate', function () { _wh_on_back_gesture(); });
+    window.addEventListener('resize', function () { _wh_on_art_loaded(); });
+    Module.whAudioState = function () { return WH.audio ? WH.audio.ctx.state : 'none'; };
+    // Everything the house may show is fetched in the background once the first frame is up.
+    Module.whPrefetch = function (manifest) {
+      var ids = manifest.art || [];
+      var i = 0;
+      var next = function () {
+        for (var n = 0; n < 4 && i < ids.length; ++n, ++i) {
+          WH.loadArt(ids[i]);
+        }
+        if (i < ids.length) setTimeout(next, 30);
+      };
+      next();
+      (manifest.sounds || []).forEach(function (f) {
+        WH.sound(WH.audioContext() ? WH.audio.effects : new Map(), 'sounds/' + f, function () {});
+      });
+    };
+  },
+
+  wh_page_fit_canvas__deps: ['$WH'],
+  wh_page_fit_canvas: function (wp, hp, rp) {
+    var ratio = window.devicePixelRatio || 1;
+    var cw = Math.max(1, Math.round(window.innerWidth * ratio));
+    var ch = Math.max(1, Math.round(window.innerHeight * ratio));
+    var changed = WH.canvas.width !== cw || WH.canvas.height !== ch;
+    if (changed) {
+      WH.canvas.width = cw;
+      WH.canvas.height = ch;
+    }
+    HEAP32[wp >> 2] = cw;
+    HEAP32[hp >> 2] = ch;
+    HEAPF64[rp >> 3] = cw / Math.max(1, window.innerWidth);
+    return changed ? 1 : 0;
+  },
+
+  wh_page_leave: function () {
+    // The guard entry is gone already when the back gesture asked; otherwise leave it too.
+    var before = location.href;
+    history.go(-1);
+    setTimeout(function () {
+      if (location.href !== before && document.visibilityState === 'hidden') return;
+      var note = document.getElementById('resting');
+      if (note) note.hidden = false;
+    }, 400);
+  },
+
+  wh_page_guard_history: function () {
+    history.pushState({whiskerhouse: 1}, '');
+  },
+
+  wh_page_now: function () { return Date.now(); },
+
+  wh_page_log: function (p) { console.log(UTF8ToString(p)); },
+
+  wh_page_user_agent__deps: ['$WH'],
+  wh_page_user_agent: function () { return WH.out(navigator.userAgent || ''); },
+
+  wh_page_open_url: function (p) {
+    var url = UTF8ToString(p);
+    // Only web addresses leave the page.
+    if (/^https?:\/\//i.test(url)) window.location.assign(url);
+  },
+
+  wh_page_probe: function (p) {
+    var url = UTF8ToString(p);
+    // Any answer at all means the address is reachable; an opaque one is enough.
+    fetch(url, {method: 'HEAD', mode: 'no-cors', cache: 'no-store', credentials: 'omit'})
+      .then(function () { _wh_on_reachable(); }, function () {});
+  },
+
+  wh_page_first_frame: function () {
+    Module.whFirstFrameMs = performance.now();
+    var splash = document.getElementById('loading');
+    if (splash) splash.remove();
+    if (Module.whOnFirstFrame) Module.whOnFirstFrame();
+  },
+
+  wh_storage_get__deps: ['$WH'],
+  wh_storage_get: function (kp) {
+    try {
+      var v = window.localStorage.getItem(UTF8ToString(kp));
+      return v === null ? 0 : WH.out(v);
+    } catch (e) {
+      return 0;  // storage switched off: play goes on unsaved
+    }
+  },
+
+  wh_storage_set: function (kp, tp) {
+    try {
+      window.localStorage.setItem(UTF8ToString(kp), UTF8ToString(tp));
+      return 1;
+    } catch (e) {
+      console.log('whiskerhouse: the save was not written: ' + e);
+      return 0;
+    }
+  },
+
+  wh_draw_begin__deps: ['$WH'],
+  wh_draw_begin: function (outW, outH, x, y, w, h, settle) {
+    var c = WH.ctx;
+    WH.frame++;
+    WH.settle = !!settle;
+    c.setTransform(1, 0, 0, 1, 0, 0);
+    c.globalAlpha = 1;
+    c.fillStyle = '#3b2a25';  // cocoa bars
+    c.fillRect(0, 0, outW, outH);
+    c.fillStyle = '#fff6e9';  // the cream stage
+    c.fillRect(x, y, w, h);
+    c.save();
+    c.beginPath();
+    c.rect(x, y, w, h);
+    c.clip();
+    c.imageSmoothingEnabled = true;
+    c.imageSmoothingQuality = 'high';
+  },
+
+  wh_draw_end__deps: ['$WH'],
+  wh_draw_end: function () {
+    WH.ctx.restore();
+    WH.evict();
+  },
+
+  wh_art_state__deps: ['$WH'],
+  wh_art_state: function (p) { return WH.loadArt(UTF8ToString(p)); },
+
+  wh_draw_art__deps: ['$WH'],
+  wh_draw_art: function (p, a, b, c, d, tx, ty, w, h, pw, ph, alpha) {
+    var art = WH.art.get(UTF8ToString(p));
+    if (!art || art.state !== 2) return 1;
+    var key = pw + 'x' + ph;
+    var r = art.rasters.get(key);
+    var exact = 1;
+    if (!r && !WH.settle && art.rasters.size && WH.frame - art.lastNew < 8) {
+      // Scaling: the nearest raster stands in until the art comes to rest.
+      var best = null, gap = Infinity;
+      art.rasters.forEach(function (cand) {
+        var g = Math.abs(cand.canvas.width - pw) + Math.abs(cand.canvas.height - ph);
+        if (g < gap) { gap = g; best = cand; }
+      });
+      r = best;
+      exact = 0;
+    }
+    if (!r) {
+      var cv = document.createElement('canvas');
+      cv.width = pw;
+      cv.height = ph;
+      var rc = cv.getContext('2d');
+      rc.drawImage(art.img, 0, 0, pw, ph);
+      r = {canvas: cv, used: WH.frame};
+      art.rasters.set(key, r);
+      art.lastNew = WH.frame;
+      WH.rasterBytes += pw * ph * 4;
+    }
+    r.used = WH.frame;
+    var x = WH.ctx;
+    x.setTransform(a, b, c, d, tx, ty);
+    x.globalAlpha = alpha;
+    x.drawImage(r.canvas, 0, 0, w, h);
+    return exact;
+  },
+
+  wh_fonts_ready__deps: ['$WH'],
+  wh_fonts_ready: function () {
+    if (WH.fonts === 0) {
+      WH.fonts = 1;
+      var faces = [
+        new FontFace('WH Sans', 'url(fonts/DejaVuSans.ttf)', {weight: 'normal'}),
+        new FontFace('WH Sans', 'url(fonts/DejaVuSans-Bold.ttf)', {weight: 'bold'}),
+      ];
+      Promise.all(faces.map(function (f) {
+        return f.load().then(function (loaded) { document.fonts.add(loaded); });
+      })).catch(function (e) {
+        console.log('whiskerhouse: the font did not load (' + e + '); text uses the browser\'s');
+      }).then(function () {
+        WH.fonts = 2;
+        _wh_on_art_loaded();
+      });
+    }
+    return WH.fonts === 2 ? 1 : 0;
+  },
+
+  wh_text_width__deps: ['$WH'],
+  wh_text_width: function (p, size, bold) {
+    var x = WH.ctx;
+    x.font = (bold ? 'bold ' : '') + size + 'px "WH Sans", sans-serif';
+    return x.measureText(UTF8ToString(p)).width;
+  },
+
+  wh_draw_text__deps: ['$WH'],
+  wh_draw_text: function (p, a, b, c, d, tx, ty, lx, baseline, size, rgb, bold, alpha) {
+    var x = WH.ctx;
+    x.setTransform(a, b, c, d, tx, ty);
+    x.globalAlpha = alpha;
+    x.font = (bold ? 'bold ' : '') + size + 'px "WH Sans", sans-serif';
+    x.textBaseline = 'alphabetic';
+    x.textAlign = 'left';
+    x.fillStyle = '#' + ('00000' + (rgb >>> 0).toString(16)).slice(-6);
+    x.fillText(UTF8ToString(p), lx, baseline);
+  },
+
+  wh_audio_effect__deps: ['$WH'],
+  wh_audio_effect: function (p) {
+    var au = WH.audioContext();
+    if (!au) return;
+    var name = UTF8ToString(p);
+    var asked = au.ctx.currentTime;
+    var file = (Module.whSounds && Module.whSounds[name]) || (name + '.ogg');
+    WH.sound(au.effects, 'sounds/' + file, function (buffer) {
+      // An effect that arrives late is left out rather than played out of its moment.
+      if (!buffer || au.ctx.currentTime - asked > 0.3) return;
+      var src = au.ctx.createBufferSource();
+      src.buffer = buffer;
+      src.connect(au.master);
+      src.start();
+    });
+  },
+
+  wh_audio_music__deps: ['$WH'],
+  wh_audio_music: function (p, repeats, run) {
+    var au = WH.audioContext();
+    if (!au) return;
+    if (au.current && au.current.src) au.current.src.stop();
+    var cur = {run: run, left: Math.max(1, repeats), src: null};
+    au.current = cur;
+    WH.sound(au.music, 'music/' + UTF8ToString(p), function (buffer) {
+      if (au.current !== cur || !buffer) return;
+      var once = function () {
+        var src = au.ctx.createBufferSource();
+        src.buffer = buffer;
+        src.connect(au.master);
+        src.onended = function () {
+          if (au.current !== cur) return;  // stopped or replaced: no completion
+          if (--cur.left > 0) return once();
+          au.current = null;
+          _wh_on_music_ended(run);
+        };
+        cur.src = src;
+        src.start();
+      };
+      once();
+    });
+  },
+
+  wh_audio_stop__deps: ['$WH'],
+  wh_audio_stop: function (run) {
+    var au = WH.audio;
+    if (!au || !au.current || au.current.run !== run) return;
+    var src = au.current.src;
+    au.current = null;
+    if (src) src.stop();
+  },
+
+  wh_audio_volume__deps: ['$WH'],
+  wh_audio_volume: function (v) {
+    WH.volume = v;
+    if (WH.audio) WH.audio.master.gain.value = v;
+  },
+});

@@ -1,0 +1,355 @@
+// whiskerhouse in a web page: the same game on one canvas. The page's animation frames drive
+// the loop; the stage ticks 60 times a second and the canvas is drawn again only when the
+// stage changed and everything the frame shows is loaded.
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "app/game.h"
+#include "build_settings.h"
+#include "platform/assets.h"
+#include "runtime/save_store.h"
+#include "runtime/stage.h"
+#include "runtime/value.h"
+#include "web/canvas_painter.h"
+#include "web/local_store.h"
+#include "web/page_glue.h"
+#include "web/web_services.h"
+
+namespace {
+
+constexpr double kTickMs = 1000.0 / 60;
+
+class WebShell {
+ public:
+  WebShell(const rt::SceneData& scenes, const rt::ClassRegistry& registry)
+      : random_(static_cast<uint64_t>(clock_.nowMs())),
+        backend_(
+            area_, settings::kAppId, [this](const std::string& l) { log_.debug(l); },
+            [this] { return clock_.nowMs(); }),
+        store_(settings::kAppId, backend_),
+        extensions_([this] { leave(); }),
+        app_([this] { leave(); }),
+        stage_(
+            scenes, registry,
+            rt::Services{clock_, random_, store_, audio_, probe_, web_, extensions_, log_, app_}) {
+    store_.setFailureReporter([this](const std::string& line) { log_.debug(line); });
+    stage_.setStrict(false);
+  }
+
+  void start() {
+    fitCanvas();
+    stage_.start(wh::kRootClass);
+    nextTick_ = emscripten_get_now();
+    frame();
+  }
+
+  // One animation frame: the ticks that are due, then the canvas if it must change.
+  void frame() {
+    if (left_) return;
+    if (fitCanvas()) redraw_ = true;
+    double now = emscripten_get_now();
+    for (int n = 0; nextTick_ <= now && n < 4; ++n) {
+      tickOnce();
+      nextTick_ += kTickMs;
+    }
+    // After a stall (a background tab, a debugger) go on from now instead of catching up.
+    if (now - nextTick_ > 100) nextTick_ = now + kTickMs;
+    if (stage_.changed() || redraw_) {
+      present(false);
+    } else if (painter_.approximate()) {
+      present(true);
+    }
+  }
+
+  // --- events from the page
+  void pointer(rt::EventType type, double cssX, double cssY) {
+    if (left_) return;
+    const render::Letterbox& lb = painter_.letterbox();
+    rt::Event e{type};
+    lb.toStage(cssX * ratio_, cssY * ratio_, e.x, e.y);
+    stage_.post(std::move(e));
+  }
+  void backKey(bool gesture) {
+    if (left_) return;
+    gestureBack_ = gestureBack_ || gesture;
+    stage_.post(rt::Event{rt::EventType::BackKey});
+  }
+  // Hidden: the game hears it is going behind and gets one tick to store what it keeps, as
+  // the page may never run again.
+  void setVisible(bool visible) {
+    if (left_) return;
+    if (visible) {
+      activate();
+      redraw_ = true;
+    } else if (active_) {
+      active_ = false;
+      stage_.post(rt::Event{rt::EventType::Deactivate});
+      tickOnce();
+    }
+  }
+  void musicEnded(rt::ChannelId run) {
+    if (!audio_.runEnded(run)) return;
+    rt::Event done{rt::EventType::SoundComplete};
+    done.channel = run;
+    stage_.post(std::move(done));
+  }
+  void reachable() { stage_.post(rt::Event{rt::EventType::Reachable}); }
+  void artLoaded() { redraw_ = true; }
+
+  rt::Stage& stage() { return stage_; }
+  rt::SaveStore& store() { return store_; }
+  const render::Letterbox& letterbox() const { return painter_.letterbox(); }
+  double ratio() const { return ratio_; }
+
+ private:
+  void tickOnce() {
+    stage_.tick();
+    if (gestureBack_ && !left_) wh_page_guard_history();  // the game kept the back press
+    gestureBack_ = false;
+  }
+
+  void activate() {
+    if (active_) return;
+    active_ = true;
+    stage_.post(rt::Event{rt::EventType::Activate});
+  }
+
+  bool fitCanvas() {
+    int w = 0, h = 0;
+    double ratio = 1;
+    bool changed = wh_page_fit_canvas(&w, &h, &ratio) != 0;
+    outW_ = w;
+    outH_ = h;
+    ratio_ = ratio > 0 ? ratio : 1;
+    painter_.fit(w, h);
+    return changed;
+  }
+
+  void present(bool settle) {
+    list_.clear();
+    stage_.buildDrawList(list_);
+    // Until all it shows is loaded the canvas keeps the frame before; the page says when
+    // something arrives.
+    if (!painter_.ready(list_)) {
+      redraw_ = true;
+      stage_.clearChanged();
+      return;
+    }
+    painter_.draw(list_, outW_, outH_, settle);
+    redraw_ = false;
+    stage_.clearChanged();
+    if (!shown_) {
+      shown_ = true;
+      wh_page_first_frame();
+      // One activation once the page shows, as an app gets when its window appears.
+      if (!emscriptenHidden()) activate();
+    }
+  }
+
+  static bool emscriptenHidden() {
+    EmscriptenVisibilityChangeEvent v{};
+    return emscripten_get_visibility_status(&v) == EMSCRIPTEN_RESULT_SUCCESS && v.hidden;
+  }
+
+  // Leaving in order, as the back key's default or the exit service asks.
+  void leave() {
+    if (left_) return;
+    setVisible(false);
+    left_ = true;
+    wh_page_leave();
+  }
+
+  web::ConsoleLog log_;  // first in, last out: everything below logs through it
+  web::PageClock clock_;
+  rt::SeededRandom random_;
+  web::LocalStorageArea area_;
+  web::LocalStore backend_;
+  rt::SaveStore store_;
+  web::PageAudio audio_;
+  web::PageProbe probe_;
+  web::PageWeb web_;
+  web::PageExtensions extensions_;
+  web::PageApp app_;
+  rt::Stage stage_;
+  web::CanvasPainter painter_;
+  rt::DrawList list_;
+  int outW_ = 0, outH_ = 0;
+  double ratio_ = 1;
+  double nextTick_ = 0;
+  bool active_ = false, shown_ = false, redraw_ = true, left_ = false, gestureBack_ = false;
+};
+
+WebShell* theShell = nullptr;
+
+// The finger: one touch or the mouse's left button, whichever came first.
+struct Finger {
+  bool mouse = false, touch = false;
+  long id = 0;
+} finger;
+
+EM_BOOL onTouch(int type, const EmscriptenTouchEvent* e, void*) {
+  for (int i = 0; i < e->numTouches; ++i) {
+    const EmscriptenTouchPoint& t = e->touches[i];
+    if (!t.isChanged) continue;
+    if (type == EMSCRIPTEN_EVENT_TOUCHSTART) {
+      if (finger.mouse || finger.touch) continue;
+      finger.touch = true;
+      finger.id = t.identifier;
+      theShell->pointer(rt::EventType::PointerDown, t.clientX, t.clientY);
+    } else if (finger.touch && t.identifier == finger.id) {
+      bool up = type == EMSCRIPTEN_EVENT_TOUCHEND || type == EMSCRIPTEN_EVENT_TOUCHCANCEL;
+      if (up) finger.touch = false;
+      theShell->pointer(up ? rt::EventType::PointerUp : rt::EventType::PointerMove, t.clientX,
+                        t.clientY);
+    }
+  }
+  return EM_TRUE;  // no mouse events made up from the touch, no scrolling, no zoom
+}
+
+EM_BOOL onMouse(int type, const EmscriptenMouseEvent* e, void*) {
+  if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) {
+    if (e->button != 0 || finger.mouse || finger.touch) return EM_FALSE;
+    finger.mouse = true;
+    theShell->pointer(rt::EventType::PointerDown, e->clientX, e->clientY);
+    return EM_TRUE;
+  }
+  if (!finger.mouse) return EM_FALSE;
+  if (type == EMSCRIPTEN_EVENT_MOUSEUP) {
+    if (e->button != 0) return EM_FALSE;
+    finger.mouse = false;
+    theShell->pointer(rt::EventType::PointerUp, e->clientX, e->clientY);
+  } else {
+    theShell->pointer(rt::EventType::PointerMove, e->clientX, e->clientY);
+  }
+  return EM_TRUE;
+}
+
+EM_BOOL onKey(int, const EmscriptenKeyboardEvent* e, void*) {
+  if (e->repeat || std::string(e->key) != "Escape") return EM_FALSE;
+  theShell->backKey(false);
+  return EM_TRUE;
+}
+
+EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
+  // A finger held down when the page went behind is never lifted here.
+  if (e->hidden) finger = Finger{};
+  theShell->setVisible(!e->hidden);
+  return EM_FALSE;
+}
+
+void installInput() {
+  const char* canvas = "#stage";
+  emscripten_set_touchstart_callback(canvas, nullptr, EM_FALSE, onTouch);
+  emscripten_set_touchmove_callback(canvas, nullptr, EM_FALSE, onTouch);
+  emscripten_set_touchend_callback(canvas, nullptr, EM_FALSE, onTouch);
+  emscripten_set_touchcancel_callback(canvas, nullptr, EM_FALSE, onTouch);
+  emscripten_set_mousedown_callback(canvas, nullptr, EM_FALSE, onMouse);
+  // Moves and the release are followed outside the canvas too, as a finger would be.
+  emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, onMouse);
+  emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, onMouse);
+  emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, onKey);
+  emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, onVisibility);
+}
+
+std::string answer;
+
+std::string queryLine(const std::string& line);
+
+}  // namespace
+
+// Called by the page.
+extern "C" {
+EMSCRIPTEN_KEEPALIVE void wh_on_pagehide() {
+  if (theShell) theShell->setVisible(false);
+}
+EMSCRIPTEN_KEEPALIVE void wh_on_back_gesture() {
+  if (theShell) theShell->backKey(true);
+}
+EMSCRIPTEN_KEEPALIVE void wh_on_music_ended(double run) {
+  if (theShell) theShell->musicEnded(static_cast<rt::ChannelId>(run));
+}
+EMSCRIPTEN_KEEPALIVE void wh_on_reachable() {
+  if (theShell) theShell->reachable();
+}
+EMSCRIPTEN_KEEPALIVE void wh_on_art_loaded() {
+  if (theShell) theShell->artLoaded();
+}
+// What tests and the curious may ask of the running game; nothing here changes it.
+EMSCRIPTEN_KEEPALIVE const char* wh_query(const char* line) {
+  answer = theShell ? queryLine(line) : "error not started";
+  return answer.c_str();
+}
+}
+
+namespace {
+
+std::string num(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.6g", v);
+  return buf;
+}
+
+// screen · clip PATH · prop PATH NAME · get KEY · point PATH (CSS pixels of a point where a
+// finger lands on the clip, or "none")
+std::string queryLine(const std::string& line) {
+  std::vector<std::string> w;
+  for (size_t i = 0; i < line.size();) {
+    size_t j = line.find(' ', i);
+    if (j == std::string::npos) j = line.size();
+    if (j > i) w.push_back(line.substr(i, j - i));
+    i = j + 1;
+  }
+  if (w.empty()) return "error empty query";
+  rt::Stage& st = theShell->stage();
+  if (w[0] == "screen" && w.size() == 1)
+    return st.root() ? std::string(st.root()->currentLabel()) : "";
+  if (w[0] == "get" && w.size() == 2) return rt::formatValue(theShell->store().get(w[1]));
+  if (w.size() < 2) return "error unknown query";
+  rt::Clip* c = st.find(w[1]);
+  if (!c) return "error no clip " + w[1];
+  if (w[0] == "clip" && w.size() == 2)
+    return "frame=" + std::to_string(c->currentFrame()) +
+           " label=" + std::string(c->currentLabel()) +
+           " visible=" + (c->visible() ? "true" : "false");
+  if (w[0] == "prop" && w.size() == 3) {
+    auto v = c->property(w[2]);
+    return v ? rt::formatValue(*v) : "error no property " + w[2];
+  }
+  if (w[0] == "point" && w.size() == 2) {
+    double x = 0, y = 0;
+    if (!st.reachablePoint(*c, x, y)) return "none";
+    double ox = 0, oy = 0;
+    theShell->letterbox().toOutput(x, y, ox, oy);
+    return num(ox / theShell->ratio()) + " " + num(oy / theShell->ratio());
+  }
+  return "error unknown query";
+}
+
+}  // namespace
+
+int main() {
+  static rt::SceneData scenes;
+  std::string err = platform::loadScenes(scenes, platform::assetDir());
+  if (!err.empty()) {
+    std::fprintf(stderr, "whiskerhouse: %s\n", err.c_str());
+    return 1;
+  }
+  static rt::ClassRegistry registry;
+  wh::registerGameClasses(registry);
+  std::vector<std::string> faults = wh::checkScenes(scenes, registry);
+  if (!faults.empty()) {
+    for (const auto& f : faults) std::fprintf(stderr, "whiskerhouse: %s\n", f.c_str());
+    return 1;
+  }
+  wh_page_install();
+  theShell = new WebShell(scenes, registry);
+  installInput();
+  theShell->start();
+  emscripten_set_main_loop([] { theShell->frame(); }, 0, false);
+  return 0;
+}

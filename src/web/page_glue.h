@@ -1,0 +1,50 @@
+// What the page does for the shell: the functions of js/library_whiskerhouse.js. Strings in
+// are UTF-8; strings out are malloc'd (the caller frees them) or null.
+#pragma once
+
+extern "C" {
+
+// The page: events the html5 API has no callback for (pagehide, the back gesture, the
+// first touch that unlocks audio), the canvas sized to the viewport at the pixel ratio.
+void wh_page_install();
+// Sets the canvas's backing store to the viewport times the device pixel ratio; returns
+// whether it changed. *w, *h: the backing size; *ratio: backing pixels per CSS pixel.
+int wh_page_fit_canvas(int* w, int* h, double* ratio);
+// Leaves the page as the back key's default would leave an app: back in the history, or,
+// with nothing to go back to, a notice that a tap brings the house back.
+void wh_page_leave();
+// The back gesture's guard entry, put back after the game kept a back press for itself.
+void wh_page_guard_history();
+double wh_page_now();  // ms since the epoch
+void wh_page_log(const char* line);
+char* wh_page_user_agent();
+void wh_page_open_url(const char* url);
+void wh_page_probe(const char* url);
+void wh_page_first_frame();
+
+// Local storage.
+char* wh_storage_get(const char* key);
+int wh_storage_set(const char* key, const char* text);
+
+// Drawing on the canvas, in backing pixels.
+// settle: every raster at its exact size (no stand-ins).
+void wh_draw_begin(int outW, int outH, int x, int y, int w, int h, int settle);
+// 0: not asked for yet (loading starts now), 1: loading, 2: ready, 3: failed.
+int wh_art_state(const char* id);
+// Draws art `id` into the local box (0,0)-(w,h) under the transform, from a raster of
+// pw x ph pixels. Returns 0 when a raster of another size stood in.
+int wh_draw_art(const char* id, double a, double b, double c, double d, double tx, double ty,
+                double w, double h, int pw, int ph, double alpha);
+// 1 when the game's fonts are loaded (loading starts at the first ask).
+int wh_fonts_ready();
+void wh_draw_text(const char* line, double a, double b, double c, double d, double tx, double ty,
+                  double x, double baseline, double size, int rgb, int bold, double alpha);
+double wh_text_width(const char* line, double size, int bold);
+void wh_draw_end();
+
+// Sound through WebAudio, all into one gain node.
+void wh_audio_effect(const char* name);
+void wh_audio_music(const char* file, int repeats, double run);
+void wh_audio_stop(double run);
+void wh_audio_volume(double v);
+}

@@ -1,0 +1,147 @@
+// The browser's save: one text under the application id, written whole at every flush.
+#include "web/local_store.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+using rt::Value;
+
+// localStorage as a map; it can be told to refuse writes, as a full quota does.
+struct FakeArea : web::TextArea {
+  std::map<std::string, std::string> items;
+  bool refuse = false;
+  int sets = 0;
+  std::optional<std::string> get(const std::string& key) override {
+    auto it = items.find(key);
+    if (it == items.end()) return std::nullopt;
+    return it->second;
+  }
+  bool set(const std::string& key, const std::string& text) override {
+    if (refuse) return false;
+    ++sets;
+    items[key] = text;
+    return true;
+  }
+};
+
+struct Fixture : ::testing::Test {
+  FakeArea area;
+  std::vector<std::string> log;
+  web::LocalStore open() {
+    return web::LocalStore(
+        area, "whiskerhouse", [this](const std::string& l) { log.push_back(l); },
+        [] { return 1766473200000.0; });
+  }
+};
+
+using LocalStoreTest = Fixture;
+
+TEST_F(LocalStoreTest, EveryKindComesBackAfterAReloadAndEachFlushIsOneWrite) {
+  rt::ValueMap values{{"coin", Value(120)},
+                      {"startTime", Value(1766473200.5)},
+                      {"ft", Value(true)},
+                      {"name\twith\nbreaks \"q\"", Value(std::string("a\tb\nc \\ \""))},
+                      {"itemList", Value(rt::SnackList{{"n1Mc", 3}, {"n2Mc", 0}})},
+                      {"ftori1", Value(rt::IntList{1, 4, 0})},
+                      {"empty", Value(rt::IntList{})}};
+  {
+    web::LocalStore store = open();
+    rt::SaveStore save("whiskerhouse", store);
+    for (const auto& [k, v] : values) save.set(k, v);
+    ASSERT_TRUE(save.flush());
+    EXPECT_EQ(area.sets, 1);
+    save.set("coin", Value(100));
+    save.set("ft", Value());  // unset removes the key
+    ASSERT_TRUE(save.flush());
+    EXPECT_EQ(area.sets, 2);
+  }
+  values["coin"] = Value(100);
+  values.erase("ft");
+  web::LocalStore again = open();
+  EXPECT_EQ(again.load(), values);
+  EXPECT_TRUE(log.empty());
+}
+
+TEST_F(LocalStoreTest, ARefusedWriteChangesNothingAndTheNextFlushWritesEverything) {
+  web::LocalStore store = open();
+  rt::SaveStore save("whiskerhouse", store);
+  save.set("coin", Value(10));
+  ASSERT_TRUE(save.flush());
+  const std::string before = area.items["whiskerhouse"];
+
+  area.refuse = true;
+  save.set("coin", Value(30));
+  save.set("dai1", Value(1));
+  EXPECT_FALSE(save.flush());
+  EXPECT_EQ(area.items["whiskerhouse"], before);
+  EXPECT_EQ(save.getInt("coin"), 30);  // play goes on with the values in memory
+
+  area.refuse = false;
+  save.set("esa", Value(2));
+  ASSERT_TRUE(save.flush());
+  EXPECT_EQ(open().load(),
+            (rt::ValueMap{{"coin", Value(30)}, {"dai1", Value(1)}, {"esa", Value(2)}}));
+}
+
+TEST_F(LocalStoreTest, AnUnreadableSaveIsKeptAsideNeverWrittenOver) {
+  const std::string kept = "whiskerhouse.broken-1766473200000";
+  struct Case {
+    const char* name;
+    std::string text;
+    rt::ValueMap kept;  // what the game still finds
+  };
+  const std::string head = std::string(web::LocalStore::kFormatLine) + "\n";
+  std::vector<Case> cases = {
+      {"foreign text", "{\"coin\": 5}", {}},
+      {"empty", "", {}},
+      {"another format", "whiskerhouse save 2\n\"coin\"\t5\n", {}},
+      {"a line without a value", head + "\"coin\"\t5\n\"room\"\n", {{"coin", Value(5)}}},
+      {"a value that does not parse", head + "\"coin\"\t5\n\"esa\"\t[1,\n", {{"coin", Value(5)}}},
+      {"a key that is not text", head + "7\t5\n\"coin\"\t5\n", {{"coin", Value(5)}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    area.items = {{"whiskerhouse", c.text}};
+    log.clear();
+    web::LocalStore store = open();
+    EXPECT_EQ(store.load(), c.kept);
+    EXPECT_EQ(store.keptAside(), kept);
+    EXPECT_EQ(area.items[kept], c.text);
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].find(kept), std::string::npos);
+
+    ASSERT_TRUE(store.write({{"room", Value(2)}}));
+    rt::ValueMap now = c.kept;
+    now["room"] = Value(2);
+    EXPECT_EQ(open().load(), now);
+    EXPECT_EQ(area.items[kept], c.text);
+  }
+}
+
+TEST_F(LocalStoreTest, ASaveThatCannotBeKeptAsideIsLeftAlone) {
+  area.items = {{"whiskerhouse", "not ours"}};
+  area.refuse = true;
+  web::LocalStore store = open();
+  EXPECT_TRUE(store.load().empty());
+  EXPECT_EQ(store.keptAside(), "");
+  area.refuse = false;
+  EXPECT_FALSE(store.write({{"coin", Value(1)}}));
+  EXPECT_EQ(area.items["whiskerhouse"], "not ours");
+  ASSERT_EQ(log.size(), 1u);
+}
+
+TEST_F(LocalStoreTest, AKeptCopyNeverReplacesAnEarlierOne) {
+  area.items = {{"whiskerhouse", "first"}, {"whiskerhouse.broken-1766473200000", "older"}};
+  web::LocalStore store = open();
+  store.load();
+  EXPECT_EQ(store.keptAside(), "whiskerhouse.broken-1766473200000-1");
+  EXPECT_EQ(area.items["whiskerhouse.broken-1766473200000"], "older");
+  EXPECT_EQ(area.items["whiskerhouse.broken-1766473200000-1"], "first");
+}
+
+}  // namespace
