@@ -9,8 +9,13 @@ BUILD_PACKAGES=(
   libcurl4-openssl-dev libsqlite3-dev nlohmann-json3-dev fonts-dejavu-core
 )
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev python3)
-# clang and its sanitizer runtimes build the fuzz targets (WH_TEST_SANITIZE=1 ./test).
+# clang and its sanitizer runtimes build the fuzz targets.
 SANITIZE_PACKAGES=(clang libclang-rt-14-dev)
+# The browser version (./play --web): emscripten (its JS optimiser runs on Debian's acorn),
+# python3 to put the page together and serve it, the font the page serves.
+WEB_PACKAGES=(emscripten node-acorn python3 fonts-dejavu-core)
+# Its tests drive Debian's chromium (npm brings playwright-core).
+WEB_TEST_PACKAGES=(chromium)
 
 # Installs the Debian packages among "$@" that are not installed yet.
 ensure_packages() {

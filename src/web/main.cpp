@@ -76,6 +76,7 @@ class WebShell {
   }
   void backKey(bool gesture) {
     if (left_) return;
+    if (gesture) guarded_ = false;
     gestureBack_ = gestureBack_ || gesture;
     stage_.post(rt::Event{rt::EventType::BackKey});
   }
@@ -109,7 +110,10 @@ class WebShell {
  private:
   void tickOnce() {
     stage_.tick();
-    if (gestureBack_ && !left_) wh_page_guard_history();  // the game kept the back press
+    if (gestureBack_ && !left_) {  // the game kept the back press: guard the next one
+      wh_page_guard_history();
+      guarded_ = true;
+    }
     gestureBack_ = false;
   }
 
@@ -161,7 +165,7 @@ class WebShell {
     if (left_) return;
     setVisible(false);
     left_ = true;
-    wh_page_leave();
+    wh_page_leave(guarded_);
   }
 
   web::ConsoleLog log_;  // first in, last out: everything below logs through it
@@ -182,6 +186,7 @@ class WebShell {
   double ratio_ = 1;
   double nextTick_ = 0;
   bool active_ = false, shown_ = false, redraw_ = true, left_ = false, gestureBack_ = false;
+  bool guarded_ = true;  // the history holds the guard entry the page put there
 };
 
 WebShell* theShell = nullptr;

@@ -11,13 +11,15 @@ void wh_page_install();
 // whether it changed. *w, *h: the backing size; *ratio: backing pixels per CSS pixel.
 int wh_page_fit_canvas(int* w, int* h, double* ratio);
 // Leaves the page as the back key's default would leave an app: back in the history, or,
-// with nothing to go back to, a notice that a tap brings the house back.
-void wh_page_leave();
+// with nothing to go back to, a note that a tap brings the house back. `guarded`: the back
+// gesture's guard entry is still in the history (the back key was a key, not the gesture).
+void wh_page_leave(int guarded);
 // The back gesture's guard entry, put back after the game kept a back press for itself.
 void wh_page_guard_history();
 double wh_page_now();  // ms since the epoch
 void wh_page_log(const char* line);
 char* wh_page_user_agent();
+int wh_page_touch_points();  // navigator.maxTouchPoints
 void wh_page_open_url(const char* url);
 void wh_page_probe(const char* url);
 void wh_page_first_frame();

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "web/page_glue.h"
+#include "web/user_agent.h"
 
 namespace web {
 
@@ -56,14 +57,7 @@ void PageWeb::openUrl(const std::string& url) {
 }
 
 std::string PageWeb::manufacturer() {
-  return manufacturerFor(taken(wh_page_user_agent()));
-}
-
-std::string PageWeb::manufacturerFor(const std::string& ua) {
-  for (const char* apple : {"iPhone", "iPad", "iPod"})
-    if (ua.find(apple) != std::string::npos) return "iOS";
-  if (ua.find("Android") != std::string::npos) return "Android";
-  return "Web";
+  return manufacturerFor(taken(wh_page_user_agent()), wh_page_touch_points());
 }
 
 std::optional<std::string> PageExtensions::call(const std::string& extensionId,

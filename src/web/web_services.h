@@ -51,10 +51,8 @@ class PageProbe : public rt::ReachabilityProbe {
 class PageWeb : public rt::WebOpener {
  public:
   void openUrl(const std::string& url) override;
-  // The manufacturer text a phone's runtime would give: "iOS" on an iPhone or iPad, "Android"
-  // on Android, else the browser's platform.
+  // From the user agent (web/user_agent.h), so an iPhone gets the iOS store link.
   std::string manufacturer() override;
-  static std::string manufacturerFor(const std::string& userAgent);
 };
 
 class PageExtensions : public rt::ExtensionHost {

@@ -23,6 +23,16 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             super().log_message(fmt, *args)
 
 
+class Server(http.server.ThreadingHTTPServer):
+    daemon_threads = True
+
+    def handle_error(self, request, client_address):
+        # A page closed while its files were on the way is no fault of the server.
+        if isinstance(sys.exc_info()[1], (BrokenPipeError, ConnectionResetError)):
+            return
+        super().handle_error(request, client_address)
+
+
 def main():
     args = [a for a in sys.argv[1:] if not a.startswith("--")]
     if not args:
@@ -30,7 +40,7 @@ def main():
     Handler.quiet = "--quiet" in sys.argv
     port = int(args[1]) if len(args) > 1 else 8080
     handler = functools.partial(Handler, directory=args[0])
-    with http.server.ThreadingHTTPServer(("127.0.0.1", port), handler) as httpd:
+    with Server(("127.0.0.1", port), handler) as httpd:
         print(f"Whisker House is at http://127.0.0.1:{port}/ (Ctrl+C stops it)", flush=True)
         try:
             httpd.serve_forever()

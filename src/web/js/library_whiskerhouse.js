@@ -8,6 +8,7 @@ mergeInto(LibraryManager.library, {
     settle: false,
     art: null,             // id -> {img, state, rasters: Map("WxH" -> {canvas, used}), lastNew}
     rasterBytes: 0,
+    gone: false,           // the page is being left
     fonts: 0,              // 0: not asked for, 1: loading, 2: ready (or given up on)
     audio: null,           // {ctx, master, effects: Map, music: Map, current}
     volume: 1,
@@ -106,7 +107,7 @@ mergeInto(LibraryManager.library, {
     ['touchstart', 'touchend', 'mousedown', 'keydown'].forEach(function (t) {
       window.addEventListener(t, unlock, {capture: true, passive: true});
     });
-    window.addEventListener('pagehide', function () { _wh_on_pagehide(); });
+    window.addEventListener('pagehide', function () { WH.gone = true; _wh_on_pagehide(); });
     // The back gesture: a guard entry in the history, so going back first reaches the game.
     history.pushState({whiskerhouse: 1}, '');
     window.addEventListener('popstate', function () { _wh_on_back_gesture(); });
@@ -145,15 +146,16 @@ mergeInto(LibraryManager.library, {
     return changed ? 1 : 0;
   },
 
-  wh_page_leave: function () {
-    // The guard entry is gone already when the back gesture asked; otherwise leave it too.
-    var before = location.href;
-    history.go(-1);
+  wh_page_leave__deps: ['$WH'],
+  wh_page_leave: function (guarded) {
+    // Back past the game's guard entry (when it is still there) to the page before; with
+    // nothing to go back to, a note says a tap brings the house back.
+    history.go(guarded ? -2 : -1);
     setTimeout(function () {
-      if (location.href !== before && document.visibilityState === 'hidden') return;
+      if (WH.gone) return;
       var note = document.getElementById('resting');
       if (note) note.hidden = false;
-    }, 400);
+    }, 600);
   },
 
   wh_page_guard_history: function () {
@@ -166,6 +168,8 @@ mergeInto(LibraryManager.library, {
 
   wh_page_user_agent__deps: ['$WH'],
   wh_page_user_agent: function () { return WH.out(navigator.userAgent || ''); },
+
+  wh_page_touch_points: function () { return navigator.maxTouchPoints || 0; },
 
   wh_page_open_url: function (p) {
     var url = UTF8ToString(p);
