@@ -48,6 +48,37 @@ try {
     times.push(await page.evaluate(() => window.whiskerhouse.firstFrameMs()));
     await ctx.close();
   }
+  // The main thread's work per second while the game shows a still screen (the tutorial's
+  // first page) and the house: the page ticks at every animation frame but draws only on a
+  // change.
+  const ctx = await browser.newContext({ viewport: { width: 390, height: 844 },
+    deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+  const page = await ctx.newPage();
+  const cdp = await ctx.newCDPSession(page);
+  await cdp.send('Performance.enable');
+  await page.goto(`http://127.0.0.1:${port}/`);
+  await page.waitForFunction(() => window.whiskerhouse.query('screen') === 'tyut', null,
+    { timeout: 30000 });
+  const busy = async (what) => {
+    await page.waitForTimeout(1500);
+    const task = async () => (await cdp.send('Performance.getMetrics')).metrics
+      .find((m) => m.name === 'TaskDuration').value;
+    const t0 = await task();
+    await page.waitForTimeout(5000);
+    const per = ((await task()) - t0) / 5;
+    console.log(`${what}: main thread busy ${(per * 1000).toFixed(1)} ms a second ` +
+      `(${(per * 100).toFixed(1)} %)`);
+  };
+  await busy('the tutorial, still');
+  for (let i = 0; i < 15; ++i) {
+    const p = (await page.evaluate(() => window.whiskerhouse.query('point tyut.rightBtn')))
+      .split(' ').map(Number);
+    if (Number.isNaN(p[0])) break;
+    await page.touchscreen.tap(p[0], p[1]);
+    await page.waitForTimeout(120);
+  }
+  await busy('the house (its clock, the cat and the family move now and then)');
+  await ctx.close();
 } finally {
   await browser.close();
   server.kill();

@@ -5,6 +5,7 @@
 #include <emscripten/html5.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -104,17 +105,33 @@ class WebShell {
 
   rt::Stage& stage() { return stage_; }
   rt::SaveStore& store() { return store_; }
+  const std::string& screens() const { return screens_; }
   const render::Letterbox& letterbox() const { return painter_.letterbox(); }
+  std::string stats() const {
+    return "ticks=" + std::to_string(ticks_) + " presents=" + std::to_string(presents_);
+  }
   double ratio() const { return ratio_; }
 
  private:
   void tickOnce() {
     stage_.tick();
+    noteScreen();
+    ++ticks_;
     if (gestureBack_ && !left_) {  // the game kept the back press: guard the next one
       wh_page_guard_history();
       guarded_ = true;
     }
     gestureBack_ = false;
+  }
+
+  // A screen can come and go between two looks from outside (the opening hands over to the
+  // tutorial at once), so every label the root reaches is kept, in order.
+  void noteScreen() {
+    std::string_view label = stage_.root() ? stage_.root()->currentLabel() : "";
+    if (label.empty() || label == lastScreen_) return;
+    lastScreen_.assign(label.data(), label.size());
+    if (!screens_.empty()) screens_ += ' ';
+    screens_ += lastScreen_;
   }
 
   void activate() {
@@ -145,6 +162,7 @@ class WebShell {
       return;
     }
     painter_.draw(list_, outW_, outH_, settle);
+    ++presents_;
     redraw_ = false;
     stage_.clearChanged();
     if (!shown_) {
@@ -185,6 +203,8 @@ class WebShell {
   int outW_ = 0, outH_ = 0;
   double ratio_ = 1;
   double nextTick_ = 0;
+  uint64_t ticks_ = 0, presents_ = 0;  // for the page's questions
+  std::string screens_, lastScreen_;   // every root label reached, oldest first
   bool active_ = false, shown_ = false, redraw_ = true, left_ = false, gestureBack_ = false;
   bool guarded_ = true;  // the history holds the guard entry the page put there
 };
@@ -299,8 +319,9 @@ std::string num(double v) {
   return buf;
 }
 
-// screen · clip PATH · prop PATH NAME · get KEY · point PATH (CSS pixels of a point where a
-// finger lands on the clip, or "none")
+// screen · screens (every root label reached so far) · stats (ticks and canvas draws so far) ·
+// clip PATH · prop PATH NAME · get KEY · point PATH (CSS pixels of a point where a finger lands
+// on the clip, or "none")
 std::string queryLine(const std::string& line) {
   std::vector<std::string> w;
   for (size_t i = 0; i < line.size();) {
@@ -313,6 +334,8 @@ std::string queryLine(const std::string& line) {
   rt::Stage& st = theShell->stage();
   if (w[0] == "screen" && w.size() == 1)
     return st.root() ? std::string(st.root()->currentLabel()) : "";
+  if (w[0] == "stats" && w.size() == 1) return theShell->stats();
+  if (w[0] == "screens" && w.size() == 1) return theShell->screens();
   if (w[0] == "get" && w.size() == 2) return rt::formatValue(theShell->store().get(w[1]));
   if (w.size() < 2) return "error unknown query";
   rt::Clip* c = st.find(w[1]);
@@ -341,14 +364,16 @@ int main() {
   static rt::SceneData scenes;
   std::string err = platform::loadScenes(scenes, platform::assetDir());
   if (!err.empty()) {
-    std::fprintf(stderr, "whiskerhouse: %s\n", err.c_str());
+    wh_page_fail(("The game's files could not be read: " + err).c_str());
     return 1;
   }
   static rt::ClassRegistry registry;
   wh::registerGameClasses(registry);
   std::vector<std::string> faults = wh::checkScenes(scenes, registry);
   if (!faults.empty()) {
-    for (const auto& f : faults) std::fprintf(stderr, "whiskerhouse: %s\n", f.c_str());
+    std::string all = "The game's files do not fit this version of the game:";
+    for (const auto& f : faults) all += "\n" + f;
+    wh_page_fail(all.c_str());
     return 1;
   }
   wh_page_install();

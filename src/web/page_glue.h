@@ -23,6 +23,8 @@ int wh_page_touch_points();  // navigator.maxTouchPoints
 void wh_page_open_url(const char* url);
 void wh_page_probe(const char* url);
 void wh_page_first_frame();
+// The game cannot start: the page says why, in place of the game.
+void wh_page_fail(const char* why);
 
 // Local storage.
 char* wh_storage_get(const char* key);

@@ -35,26 +35,58 @@ mergeInto(LibraryManager.library, {
         all[i].r.canvas.width = all[i].r.canvas.height = 0;
       }
     },
-    // The state of art `id`, loading it at the first ask: 1 loading, 2 ready, 3 failed (0 on
-    // the first ask).
+    // Art: the SVG's bytes (fetched ahead as a blob), its image while it is in use, and its
+    // rasters at the sizes it was drawn. A decoded SVG image costs the browser work at every
+    // animation frame, so images not drawn for a while are let go; their rasters stay.
+    blobs: null,           // id -> object URL of the SVG's bytes
+    // The state of art `id`, loading it at the first ask: 0 just asked for, 1 loading, 2 ready,
+    // 3 failed.
     loadArt: function (id) {
       var a = WH.art.get(id);
-      if (a) return a.state;
-      a = {img: new Image(), state: 1, rasters: new Map(), lastNew: -100};
-      WH.art.set(id, a);
-      a.img.decoding = 'async';
-      a.img.onload = function () {
+      if (!a) {
+        a = {img: null, state: 1, rasters: new Map(), lastNew: -100, drawn: WH.frame};
+        WH.art.set(id, a);
+        WH.imageFor(id, a);
+        return 0;
+      }
+      return a.state;
+    },
+    imageFor: function (id, a) {
+      var img = new Image();
+      a.img = img;
+      a.loading = true;
+      img.decoding = 'async';
+      img.onload = function () {
         // Decoded before it is first drawn, so drawing never waits on it.
-        var done = function () { a.state = 2; _wh_on_art_loaded(); };
-        if (a.img.decode) a.img.decode().then(done, done); else done();
+        var done = function () {
+          a.loading = false;
+          if (a.img !== img) return;
+          a.state = 2;
+          _wh_on_art_loaded();
+        };
+        if (img.decode) img.decode().then(done, done); else done();
       };
-      a.img.onerror = function () {
-        a.state = 3;
-        console.log('whiskerhouse: art ' + id + ' is missing or broken');
+      img.onerror = function () {
+        a.loading = false;
+        if (a.img !== img) return;
+        a.img = null;
+        if (a.state !== 2) {
+          a.state = 3;
+          console.log('whiskerhouse: art ' + id + ' is missing or broken');
+        }
         _wh_on_art_loaded();
       };
-      a.img.src = 'art/' + id + '.svg';
-      return 0;
+      img.src = WH.blobs.get(id) || ('art/' + id + '.svg');
+    },
+    // Lets go of images not drawn for two seconds.
+    restImages: function () {
+      if (WH.frame % 60) return;
+      WH.art.forEach(function (a) {
+        if (a.img && !a.loading && a.state === 2 && a.rasters.size && WH.frame - a.drawn > 120) {
+          a.img.src = '';
+          a.img = null;
+        }
+      });
     },
     audioContext: function () {
       if (WH.audio) return WH.audio;
@@ -97,6 +129,7 @@ mergeInto(LibraryManager.library, {
   wh_page_install__deps: ['$WH'],
   wh_page_install: function () {
     WH.art = new Map();
+    WH.blobs = new Map();
     WH.canvas = document.getElementById('stage');
     WH.ctx = WH.canvas.getContext('2d', {alpha: false});
     // Browsers start audio only from a user's gesture: the first touch, click or key.
@@ -117,13 +150,19 @@ mergeInto(LibraryManager.library, {
     Module.whPrefetch = function (manifest) {
       var ids = manifest.art || [];
       var i = 0;
+      // The bytes only, four at a time: images are made when a screen asks for them.
       var next = function () {
-        for (var n = 0; n < 4 && i < ids.length; ++n, ++i) {
-          WH.loadArt(ids[i]);
-        }
-        if (i < ids.length) setTimeout(next, 30);
+        if (i >= ids.length) return;
+        var id = ids[i++];
+        if (WH.blobs.has(id)) return next();
+        fetch('art/' + id + '.svg').then(function (r) {
+          if (!r.ok) throw new Error('HTTP ' + r.status);
+          return r.blob();
+        }).then(function (b) {
+          WH.blobs.set(id, URL.createObjectURL(b));
+        }).catch(function () {}).then(next);
       };
-      next();
+      for (var n = 0; n < 4; ++n) next();
       (manifest.sounds || []).forEach(function (f) {
         WH.sound(WH.audioContext() ? WH.audio.effects : new Map(), 'sounds/' + f, function () {});
       });
@@ -191,6 +230,16 @@ mergeInto(LibraryManager.library, {
     if (Module.whOnFirstFrame) Module.whOnFirstFrame();
   },
 
+  wh_page_fail: function (p) {
+    var why = UTF8ToString(p);
+    console.log('whiskerhouse: ' + why);
+    var note = document.getElementById('loading');
+    if (note) {
+      note.style.whiteSpace = 'pre-line';
+      note.textContent = 'Whisker House cannot start.\n' + why;
+    }
+  },
+
   wh_storage_get__deps: ['$WH'],
   wh_storage_get: function (kp) {
     try {
@@ -234,6 +283,7 @@ mergeInto(LibraryManager.library, {
   wh_draw_end: function () {
     WH.ctx.restore();
     WH.evict();
+    WH.restImages();
   },
 
   wh_art_state__deps: ['$WH'],
@@ -241,13 +291,17 @@ mergeInto(LibraryManager.library, {
 
   wh_draw_art__deps: ['$WH'],
   wh_draw_art: function (p, a, b, c, d, tx, ty, w, h, pw, ph, alpha) {
-    var art = WH.art.get(UTF8ToString(p));
+    var id = UTF8ToString(p);
+    var art = WH.art.get(id);
     if (!art || art.state !== 2) return 1;
+    art.drawn = WH.frame;
     var key = pw + 'x' + ph;
     var r = art.rasters.get(key);
     var exact = 1;
-    if (!r && !WH.settle && art.rasters.size && WH.frame - art.lastNew < 8) {
-      // Scaling: the nearest raster stands in until the art comes to rest.
+    if (!r && !art.img && !art.loading) WH.imageFor(id, art);  // a new size: the image again
+    var scaling = !WH.settle && WH.frame - art.lastNew < 8;
+    if (!r && art.rasters.size && (scaling || !art.img || art.loading)) {
+      // The nearest raster stands in while the art is scaling or its image is on the way.
       var best = null, gap = Infinity;
       art.rasters.forEach(function (cand) {
         var g = Math.abs(cand.canvas.width - pw) + Math.abs(cand.canvas.height - ph);
@@ -260,8 +314,7 @@ mergeInto(LibraryManager.library, {
       var cv = document.createElement('canvas');
       cv.width = pw;
       cv.height = ph;
-      var rc = cv.getContext('2d');
-      rc.drawImage(art.img, 0, 0, pw, ph);
+      cv.getContext('2d').drawImage(art.img, 0, 0, pw, ph);
       r = {canvas: cv, used: WH.frame};
       art.rasters.set(key, r);
       art.lastNew = WH.frame;

@@ -1,0 +1,524 @@
+// The browser version in Chromium, handled as a phone would handle it: a portrait viewport, real
+// touch events, the tab going behind another and coming back, a reload.
+//
+//   node run.mjs [SITE_DIR [WORK_DIR]]
+//
+// SITE_DIR is the built site (default build-web/site), WORK_DIR where the screenshot goes
+// (default: a new temporary folder). One line per case; exit status 1 when any case fails.
+//
+// Pages are driven over plain CDP, not through Playwright's page objects, for two reasons:
+// Playwright's evaluate runs with a user gesture, which would unlock audio without any touch;
+// and its page sessions turn on focus emulation, which keeps a tab visible behind another.
+// Playwright launches the browser and carries the protocol.
+import { spawn } from 'node:child_process';
+import fs from 'node:fs';
+import net from 'node:net';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+import { chromium } from 'playwright-core';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const root = path.resolve(here, '../..');
+const siteDir = path.resolve(process.argv[2] || path.join(root, 'build-web/site'));
+const workDir = process.argv[3]
+  ? path.resolve(process.argv[3])
+  : fs.mkdtempSync(path.join(os.tmpdir(), 'whiskerhouse-web-'));
+
+const kSaveKey = 'whiskerhouse';
+const kPhone = { width: 390, height: 844, deviceScaleFactor: 3, mobile: true };
+const kRunLimitMs = 120_000;  // a hung browser ends the run rather than the CI job
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// Polls `probe` until it returns something other than undefined; on timeout throws "`what`
+// within N s", with the probe's last error if it threw.
+async function waitFor(what, probe, timeoutMs = 10_000, everyMs = 50) {
+  const end = Date.now() + timeoutMs;
+  let last = '';
+  for (;;) {
+    try {
+      const v = await probe();
+      if (v !== undefined) return v;
+    } catch (e) {
+      last = ` (last: ${e.message})`;
+    }
+    if (Date.now() > end) throw new Error(`${what} within ${timeoutMs / 1000} s${last}`);
+    await sleep(everyMs);
+  }
+}
+
+const until = (what, cond, timeoutMs) =>
+  waitFor(what, async () => ((await cond()) ? true : undefined), timeoutMs);
+
+// --- the server
+
+function freePort() {
+  return new Promise((resolve, reject) => {
+    const s = net.createServer();
+    s.once('error', reject);
+    s.listen(0, '127.0.0.1', () => {
+      const { port } = s.address();
+      s.close(() => resolve(port));
+    });
+  });
+}
+
+async function startServer() {
+  for (let attempt = 0; ; ++attempt) {
+    const port = await freePort();
+    const serve = path.join(root, 'tools/web/serve.py');
+    const proc = spawn('python3', [serve, siteDir, String(port), '--quiet'],
+      { stdio: ['ignore', 'pipe', 'pipe'] });
+    let err = '';
+    proc.stderr.on('data', (d) => { err += d; });
+    const up = await new Promise((resolve) => {
+      proc.stdout.on('data', (d) => { if (String(d).includes('Whisker House is at')) resolve(true); });
+      proc.once('exit', () => resolve(false));
+      proc.once('error', (e) => { err += e.message; resolve(false); });
+    });
+    if (up) return { port, stop: () => proc.kill() };
+    // The port went to someone else between asking and binding: try another.
+    if (attempt === 2) throw new Error(`serve.py did not start: ${err.trim()}`);
+  }
+}
+
+// --- a tab over CDP, through the browser's session (Playwright leaves tabs it did not open alone)
+
+class Tabs {
+  constructor(session) {
+    this.session = session;
+    this.tabs = new Map();  // sessionId -> Tab
+    session.on('Target.receivedMessageFromTarget', ({ sessionId, message }) => {
+      this.tabs.get(sessionId)?.receive(JSON.parse(message));
+    });
+    session.on('Target.detachedFromTarget', ({ sessionId }) => this.tabs.get(sessionId)?.detached());
+  }
+
+  // A browsing context of its own: its own local storage, its own window.
+  async newContext() {
+    const { browserContextId } = await this.session.send('Target.createBrowserContext');
+    return browserContextId;
+  }
+
+  async openTab(name, contextId) {
+    const { targetId } = await this.session.send('Target.createTarget',
+      { url: 'about:blank', browserContextId: contextId });
+    const { sessionId } = await this.session.send('Target.attachToTarget', { targetId, flatten: false });
+    const tab = new Tab(this, name, targetId, sessionId);
+    this.tabs.set(sessionId, tab);
+    await Promise.all([
+      tab.send('Page.enable'), tab.send('Runtime.enable'), tab.send('Log.enable'),
+      tab.send('Emulation.setDeviceMetricsOverride', kPhone),
+      tab.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 }),
+    ]);
+    return tab;
+  }
+}
+
+const allLogs = [];    // every tab's console and log lines, printed when something fails
+const pageErrors = [];  // uncaught exceptions in any tab: each one fails the run
+
+class Tab {
+  constructor(tabs, name, targetId, sessionId) {
+    Object.assign(this, { tabs, name, targetId, sessionId });
+    this.nextId = 1;
+    this.pending = new Map();
+  }
+
+  send(method, params = {}) {
+    const id = this.nextId++;
+    return new Promise((resolve, reject) => {
+      this.pending.set(id, { resolve, reject, method });
+      this.tabs.session.send('Target.sendMessageToTarget',
+        { sessionId: this.sessionId, message: JSON.stringify({ id, method, params }) }).catch(reject);
+    });
+  }
+
+  receive(msg) {
+    if (msg.id !== undefined) {
+      const p = this.pending.get(msg.id);
+      if (!p) return;
+      this.pending.delete(msg.id);
+      if (msg.error) p.reject(new Error(`${p.method}: ${msg.error.message}`));
+      else p.resolve(msg.result);
+      return;
+    }
+    const { method, params } = msg;
+    if (method === 'Runtime.consoleAPICalled') {
+      const text = params.args.map((a) => a.value ?? a.description ?? a.type).join(' ');
+      allLogs.push(`[${this.name}] console.${params.type}: ${text}`);
+    } else if (method === 'Log.entryAdded') {
+      const { level, text, url } = params.entry;
+      allLogs.push(`[${this.name}] ${level}: ${text} ${url || ''}`);
+    } else if (method === 'Runtime.exceptionThrown') {
+      const d = params.exceptionDetails;
+      const text = d.exception?.description || d.text;
+      pageErrors.push(`[${this.name}] ${text.split('\n')[0]}`);
+      allLogs.push(`[${this.name}] pageerror: ${text}`);
+    }
+  }
+
+  detached() {
+    for (const p of this.pending.values()) p.reject(new Error(`${this.name} went away`));
+    this.pending.clear();
+  }
+
+  // Runs `expression` in the page, with no user gesture: only touches count as the player's.
+  async eval(expression) {
+    const r = await this.send('Runtime.evaluate',
+      { expression, returnByValue: true, awaitPromise: true });
+    if (r.exceptionDetails) {
+      throw new Error(r.exceptionDetails.exception?.description || r.exceptionDetails.text);
+    }
+    return r.result.value;
+  }
+
+  query(line) { return this.eval(`window.whiskerhouse.query(${JSON.stringify(line)})`); }
+  async prop(pathName) { return Number(await this.query(`prop ${pathName}`)); }
+  audioState() { return this.eval('window.whiskerhouse.audioState()'); }
+  visibility() { return this.eval('document.visibilityState'); }
+
+  // CSS pixels where a finger lands on the clip; undefined while it is off screen or covered.
+  async point(clip) {
+    const a = await this.query(`point ${clip}`);
+    if (a === 'none') return undefined;
+    const [x, y] = a.split(' ').map(Number);
+    if (!Number.isFinite(x) || !Number.isFinite(y)) throw new Error(`point ${clip}: ${a}`);
+    return { x, y };
+  }
+
+  async goto(url) {
+    const r = await this.send('Page.navigate', { url });
+    if (r.errorText) throw new Error(`${url}: ${r.errorText}`);
+  }
+
+  // Until the game has drawn its first frame: before it, the runtime may not answer.
+  async gameUp() {
+    await until('the first frame', async () =>
+      typeof await this.eval('window.whiskerhouse && window.whiskerhouse.firstFrameMs()') === 'number',
+    20_000);
+  }
+
+  async reload() {
+    await this.eval('window.beforeReload = true');
+    await this.send('Page.reload');
+    await until('the reloaded page', async () => await this.eval('window.beforeReload') === undefined,
+      20_000);
+    await this.gameUp();
+  }
+
+  touch(type, x, y) {
+    const touchPoints = type === 'touchEnd' ? [] : [{ x, y, id: 1, radiusX: 4, radiusY: 4, force: 1 }];
+    return this.send('Input.dispatchTouchEvent', { type, touchPoints });
+  }
+
+  async tap({ x, y }) {
+    await this.touch('touchStart', x, y);
+    await sleep(40);
+    await this.touch('touchEnd', x, y);
+  }
+
+  // A quick drag across the middle of the screen, a move every frame: 'left' moves the finger
+  // from right to left.
+  async swipe(direction, steps = 8) {
+    const [from, to] = direction === 'left' ? [0.8, 0.2] : [0.2, 0.8];
+    const y = kPhone.height * 0.5;
+    await this.touch('touchStart', kPhone.width * from, y);
+    for (let i = 1; i <= steps; ++i) {
+      await sleep(16);
+      // A little drift down, as a thumb makes.
+      await this.touch('touchMove', kPhone.width * (from + ((to - from) * i) / steps), y + i * 2);
+    }
+    await this.touch('touchEnd', kPhone.width * to, y + steps * 2);
+  }
+
+  async screenshot() {
+    const { data } = await this.send('Page.captureScreenshot', { format: 'png' });
+    return data;
+  }
+
+  // Distinct colours on a copy of the canvas at an eighth of its size (or of a PNG, base64).
+  colours(pngBase64) {
+    return this.eval(`(async () => {
+      let src = document.getElementById('stage');
+      const png = ${JSON.stringify(pngBase64 || '')};
+      if (png) { src = new Image(); src.src = 'data:image/png;base64,' + png; await src.decode(); }
+      const w = Math.max(1, Math.round(src.width / 8)), h = Math.max(1, Math.round(src.height / 8));
+      const c = document.createElement('canvas');
+      c.width = w; c.height = h;
+      const x = c.getContext('2d');
+      x.drawImage(src, 0, 0, w, h);
+      const d = x.getImageData(0, 0, w, h).data;
+      const seen = new Set();
+      for (let i = 0; i < d.length; i += 4) seen.add((d[i] << 16) | (d[i + 1] << 8) | d[i + 2]);
+      return seen.size;
+    })()`);
+  }
+
+  // The save as the page's local storage holds it, as key -> value text.
+  async storedSave() {
+    const text = await this.eval(`localStorage.getItem(${JSON.stringify(kSaveKey)})`);
+    if (text === null) return null;
+    const [head, ...lines] = text.split('\n');
+    if (head !== 'whiskerhouse save 1') throw new Error(`the stored save starts "${head}"`);
+    const out = {};
+    for (const l of lines) {
+      const tab = l.indexOf('\t');
+      if (tab > 0) out[JSON.parse(l.slice(0, tab))] = l.slice(tab + 1);
+    }
+    return out;
+  }
+}
+
+// --- the seeded save: tutorial done, 500 coins, in the father's room (3), where spot 3 (pays 4)
+// is due and every other spot rests.
+
+const kSeedCoins = 500;
+const kReadySpot = 'game.room3.spot3Mc';
+const kReadySpotPay = 4;
+
+function seededSave(nowMs) {
+  const now = Math.floor(nowMs / 1000);
+  const v = {
+    ft: 'true', upd: '3', coin: String(kSeedCoins), room: '3', dai: '1', week: '1', minit: '0',
+    nowtime: String(now), startTime: `${nowMs}.0`, startTime1: `${nowMs}.0`, startTime2: `${nowMs}.0`,
+    itemList: JSON.stringify(Array.from({ length: 12 }, (_, i) => [`n${i + 1}Mc`, 0])),
+    itemRlist: JSON.stringify(Array.from({ length: 15 }, (_, i) => [`r${i + 1}Mc`, 0])),
+  };
+  for (const c of [2, 3, 4]) {
+    Object.assign(v, { [`c${c}cat`]: '1', [`c${c}exp`]: '0', [`c${c}love`]: '1', [`cat${c}time`]: '0' });
+  }
+  for (const g of [2, 3, 4]) v[`gift${g}Flag`] = 'false';
+  for (let t = 1; t <= 6; ++t) v[`ftori${t}`] = '[]';
+  for (let n = 1; n <= 4; ++n) v[`nora${n}time`] = '0';
+  for (let i = 1; i <= 12; ++i) v[`item${i}time`] = String(now);
+  v.item3time = String(now - 400);
+  const lines = Object.entries(v).map(([k, x]) => `${JSON.stringify(k)}\t${x}`);
+  return ['whiskerhouse save 1', ...lines, ''].join('\n');
+}
+
+// --- cases
+
+const results = [];
+
+async function check(name, body) {
+  try {
+    await body();
+    results.push({ name, ok: true });
+    console.log(`ok      ${name}`);
+  } catch (e) {
+    results.push({ name, ok: false });
+    console.log(`FAILED  ${name}: ${e.message}`);
+  }
+}
+
+function expect(cond, why) {
+  if (!cond) throw new Error(why);
+}
+
+const screensOf = async (tab) => (await tab.query('screens')).split(' ').filter(Boolean);
+
+// A new player: the opening, the first touch.
+async function newPlayer(tabs, base) {
+  const tab = await tabs.openTab('new player', await tabs.newContext());
+  const audioBefore = new Set();
+  await check('the start-up reaches the opening', async () => {
+    await tab.goto(base);
+    await tab.gameUp();
+    const screens = await waitFor('a screen after the splashes', async () => {
+      audioBefore.add(await tab.audioState());
+      const s = await screensOf(tab);
+      return s.some((l) => ['op', 'tyut', 'game'].includes(l)) ? s : undefined;
+    }, 20_000);
+    expect(screens.includes('op'), `the root went ${screens.join(' → ')}, never through the opening`);
+  });
+
+  let tapped = false;
+  await check('audio waits for the first touch, which starts it', async () => {
+    const button = await waitFor('the tutorial\'s next button', () => tab.point('tyut.rightBtn'));
+    audioBefore.add(await tab.audioState());
+    await tab.tap(button);
+    tapped = true;
+    const early = [...audioBefore].filter((s) => s !== 'none' && s !== 'suspended');
+    expect(early.length === 0, `audio was "${early.join('", "')}" before any touch`);
+    await waitFor('audio running after the touch', async () => {
+      const s = await tab.audioState();
+      if (s === 'running') return true;
+      throw new Error(`audio is "${s}"`);
+    }, 5_000);
+  });
+
+  await check('one touch is one tap (the tutorial turns one page)', async () => {
+    expect(tapped, 'no touch was made: the tutorial\'s button never showed');
+    await sleep(300);  // long enough for a doubled tap to land too
+    const page = await tab.query('clip tyut.tsMC');
+    expect(/^frame=2 /.test(page), `after one touch the tutorial shows ${page}, not its second page`);
+  });
+}
+
+// A player with a house: a tap, the father's room, a swipe, going behind, a reload.
+async function player(tabs, base) {
+  const contextId = await tabs.newContext();
+  const tab = await tabs.openTab('player', contextId);
+  let open = false;
+  await check('a saved game opens in the house', async () => {
+    // The save goes in before the game's page first loads.
+    await tab.goto(`${base}manifest.json`);
+    const seed = JSON.stringify(seededSave(Date.now()));
+    await tab.eval(`localStorage.setItem(${JSON.stringify(kSaveKey)}, ${seed})`);
+    await tab.goto(base);
+    await tab.gameUp();
+    const screens = await waitFor('a screen after the splashes', async () => {
+      const s = await screensOf(tab);
+      return s.some((l) => ['op', 'tyut', 'game'].includes(l)) ? s : undefined;
+    }, 20_000);
+    expect(screens.at(-1) === 'game', `the root went ${screens.join(' → ')}, not to the house`);
+    const coin = await tab.prop('game coin');
+    expect(coin === kSeedCoins, `the house opened with ${coin} coins, not the save's ${kSeedCoins}`);
+    open = true;
+  });
+
+  let live = null;  // the balance after the tap
+  await check('a touch on a ready spot pays it once', async () => {
+    expect(open, 'the house never opened');
+    expect(await tab.query(`prop ${kReadySpot} flag`) === 'true',
+      `${kReadySpot} is not ready in the seeded save`);
+    const before = await tab.prop('game coin');
+    const at = await waitFor(`${kReadySpot} on screen`, () => tab.point(`${kReadySpot}.catMc`));
+    await tab.tap(at);
+    await until('the balance to change', async () => await tab.prop('game coin') !== before, 5_000);
+    await sleep(300);  // a doubled tap would have landed by now
+    live = await tab.prop('game coin');
+    expect(live === before + kReadySpotPay,
+      `the balance went ${before} → ${live}; the spot pays ${kReadySpotPay}, once`);
+  });
+
+  await check('the father\'s room is drawn (screenshot)', async () => {
+    expect(open, 'the house never opened');
+    const room = await tab.prop('game p');
+    expect(room === 3, `the room on screen is ${room}, not 3`);
+    await waitFor('the father on screen', () => tab.point('game.room3.papa.catMc'));
+    // Art arrives in the background; the canvas keeps the frame before until it is all there.
+    const kMinColours = 200;
+    const n = await waitFor(`at least ${kMinColours} colours on the canvas`, async () => {
+      const c = await tab.colours();
+      if (c >= kMinColours) return c;
+      throw new Error(`${c} colours`);
+    }, 15_000, 200);
+    const png = await tab.screenshot();
+    const file = path.join(workDir, 'father-room.png');
+    fs.writeFileSync(file, Buffer.from(png, 'base64'));
+    const shot = await tab.colours(png);
+    expect(shot >= kMinColours, `the canvas has ${n} colours but the screenshot ${shot} (${file})`);
+  });
+
+  await check('a swipe changes the room', async () => {
+    expect(open, 'the house never opened');
+    const before = await tab.prop('game p');
+    await tab.swipe('left');
+    await until('the room to change', async () => await tab.prop('game p') !== before, 3_000)
+      .catch(() => { throw new Error(`still in room ${before} after a swipe to the left`); });
+    const after = await tab.prop('game p');
+    expect(after === before + 1, `a swipe to the left went from room ${before} to ${after}`);
+  });
+
+  await check('going behind stores the balance, coming back goes on', async () => {
+    expect(live !== null, 'no balance to store: the tap before did not pay');
+    // Another tab in the same window puts the game's tab behind it, as switching apps does.
+    const { targetId: other } = await tabs.session.send('Target.createTarget',
+      { url: 'about:blank', browserContextId: contextId });
+    let saved, shown;
+    try {
+      await until('the game\'s tab to be hidden', async () => await tab.visibility() === 'hidden', 5_000);
+      saved = await tab.storedSave();
+      shown = await tab.query('prop game p');
+    } finally {
+      await tabs.session.send('Target.closeTarget', { targetId: other });
+      await tabs.session.send('Target.activateTarget', { targetId: tab.targetId });
+    }
+    expect(saved?.coin === String(live), `the stored balance is ${saved?.coin}, the game had ${live}`);
+    expect(saved.room === shown, `the stored room is ${saved.room}, the game showed ${shown}`);
+    await until('the game\'s tab visible again', async () => await tab.visibility() === 'visible', 5_000);
+    const screen = await tab.query('screen');
+    expect(screen === 'game', `back from behind on "${screen}"`);
+    const coin = await tab.prop('game coin');
+    expect(coin === live, `back from behind with ${coin} coins, not ${live}`);
+    // Going on: the game takes touches again.
+    const room = await tab.prop('game p');
+    await tab.swipe('right');
+    await until('a swipe to be taken after coming back', async () => await tab.prop('game p') === room - 1,
+      3_000);
+  });
+
+  await check('a reload goes on with the same save', async () => {
+    expect(live !== null, 'no balance to compare: the tap before did not pay');
+    // The room changed since the tab was last behind: only leaving the page can have stored it.
+    const room = await tab.prop('game p');
+    await tab.reload();
+    const screens = await waitFor('the house after the reload', async () => {
+      const s = await screensOf(tab);
+      return s.includes('game') ? s : undefined;
+    }, 20_000);
+    expect(!screens.includes('op') && !screens.includes('tyut'),
+      `the reload went ${screens.join(' → ')}: a new game, not the house`);
+    const coin = await tab.prop('game coin');
+    expect(coin === live, `the reloaded house has ${coin} coins, not ${live}`);
+    const p = await tab.prop('game p');
+    expect(p === room, `the reloaded house shows room ${p}, not ${room}`);
+  });
+}
+
+let server = null;
+process.on('exit', () => server?.stop());  // also when a signal or the watchdog ends the run
+
+async function main() {
+  const watchdog = setTimeout(() => {
+    console.log(`FAILED  the run: not over after ${kRunLimitMs / 1000} s`);
+    for (const l of allLogs) console.log(`  ${l}`);
+    process.exit(1);  // Playwright takes the browser down on exit, the handler above the server
+  }, kRunLimitMs);
+  expect(fs.existsSync(path.join(siteDir, 'index.html')),
+    `no site at ${siteDir} (tools/web/build.sh builds it)`);
+  fs.mkdirSync(workDir, { recursive: true });
+  server = await startServer();
+  const asRoot = process.getuid?.() === 0;
+  let browser;
+  try {
+    browser = await chromium.launch({
+      executablePath: '/usr/bin/chromium',
+      args: ['--headless', '--disable-gpu', '--disable-background-networking',
+        '--disable-component-update', '--disable-sync', '--no-first-run',
+        ...(asRoot ? ['--no-sandbox'] : [])],
+      chromiumSandbox: !asRoot,  // Playwright adds --no-sandbox itself unless told the sandbox is on
+      timeout: 30_000,
+    });
+    const b = new Tabs(await browser.newBrowserCDPSession());
+    const base = `http://127.0.0.1:${server.port}/`;
+    // Two players side by side, each in a browsing context of its own.
+    const flows = await Promise.allSettled([newPlayer(b, base), player(b, base)]);
+    for (const f of flows) if (f.status === 'rejected') throw f.reason;
+    await check('no uncaught errors in any page', async () => {
+      expect(pageErrors.length === 0, pageErrors.join('; '));
+    });
+  } finally {
+    await browser?.close().catch(() => {});
+    server.stop();
+    clearTimeout(watchdog);
+  }
+  const failed = results.filter((r) => !r.ok).length;
+  if (failed) {
+    console.log(`\n${failed} of ${results.length} failed. What the pages said:`);
+    for (const l of allLogs) console.log(`  ${l}`);
+  }
+  const shot = path.join(workDir, 'father-room.png');
+  if (fs.existsSync(shot)) console.log(`screenshot: ${shot}`);
+  process.exitCode = failed ? 1 : 0;
+}
+
+main().catch((e) => {
+  console.log(`FAILED  the run: ${e.stack || e.message}`);
+  for (const l of allLogs) console.log(`  ${l}`);
+  process.exitCode = 1;
+});
