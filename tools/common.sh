@@ -12,8 +12,9 @@ TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev python3)
 # clang and its sanitizer runtimes build the fuzz targets.
 SANITIZE_PACKAGES=(clang libclang-rt-14-dev)
 # The browser version (./play --web): emscripten (its JS optimiser runs on Debian's acorn),
-# python3 to put the page together and serve it, the font the page serves.
-WEB_PACKAGES=(emscripten node-acorn python3 fonts-dejavu-core)
+# python3 to put the page together and serve it, the font the page serves, sox for the WAV
+# copies of the effects (browsers without Vorbis).
+WEB_PACKAGES=(emscripten node-acorn python3 fonts-dejavu-core sox)
 # Its tests drive Debian's chromium (npm brings playwright-core).
 WEB_TEST_PACKAGES=(chromium)
 

@@ -3,12 +3,14 @@
 
   index.html, whiskerhouse.js / .wasm / .data (the game, its scenes and texts),
   art/ sounds/ music/ (the assets as they are), fonts/ (the game's font), manifest.json
-  (every art id and sound file, for fetching ahead).
+  (every art id and sound file, for fetching ahead). Browsers that cannot decode Ogg Vorbis
+  get sounds-wav/, the same effects as plain WAV made with sox.
 """
 import argparse
 import json
 import os
 import shutil
+import subprocess
 import sys
 
 FONT_DIR = "/usr/share/fonts/truetype/dejavu"
@@ -55,8 +57,24 @@ def main():
     sound_files = {}
     for f in sorted(sounds, key=lambda f: (os.path.splitext(f)[0], not f.endswith(".ogg"))):
         sound_files.setdefault(os.path.splitext(f)[0], f)
+    # The same effects as WAV, for browsers without Vorbis (made again only when older).
+    wav_dir = os.path.join(a.out, "sounds-wav")
+    os.makedirs(wav_dir, exist_ok=True)
+    wav_files = {}
+    for name, f in sound_files.items():
+        src = os.path.join(a.assets, "sounds", f)
+        if not f.endswith(".ogg"):
+            shutil.copy2(src, os.path.join(wav_dir, f))
+            wav_files[name] = f
+            continue
+        dst = os.path.join(wav_dir, name + ".wav")
+        if not os.path.exists(dst) or os.path.getmtime(dst) < os.path.getmtime(src):
+            made = subprocess.run(["sox", src, "-b", "16", dst], capture_output=True, text=True)
+            if made.returncode != 0:
+                sys.exit(f"site.py: sox could not convert {src}: {made.stderr.strip()}")
+        wav_files[name] = name + ".wav"
     with open(os.path.join(a.out, "manifest.json"), "w") as out:
-        json.dump({"art": art, "sounds": sorted(sound_files.values()), "soundFiles": sound_files},
+        json.dump({"art": art, "soundFiles": sound_files, "wavFiles": wav_files},
                   out, separators=(",", ":"))
 
 

@@ -163,9 +163,13 @@ mergeInto(LibraryManager.library, {
         }).catch(function () {}).then(next);
       };
       for (var n = 0; n < 4; ++n) next();
-      (manifest.sounds || []).forEach(function (f) {
-        WH.sound(WH.audioContext() ? WH.audio.effects : new Map(), 'sounds/' + f, function () {});
-      });
+      // The effects decoded ahead, in the form this browser plays (the page chose it).
+      var au = WH.audioContext();
+      if (au && Module.whSounds) {
+        Object.keys(Module.whSounds).forEach(function (name) {
+          WH.sound(au.effects, Module.whSounds[name], function () {});
+        });
+      }
     };
   },
 
@@ -373,8 +377,8 @@ mergeInto(LibraryManager.library, {
     if (!au) return;
     var name = UTF8ToString(p);
     var asked = au.ctx.currentTime;
-    var file = (Module.whSounds && Module.whSounds[name]) || (name + '.ogg');
-    WH.sound(au.effects, 'sounds/' + file, function (buffer) {
+    var url = (Module.whSounds && Module.whSounds[name]) || ('sounds/' + name + '.ogg');
+    WH.sound(au.effects, url, function (buffer) {
       // An effect that arrives late is left out rather than played out of its moment.
       if (!buffer || au.ctx.currentTime - asked > 0.3) return;
       var src = au.ctx.createBufferSource();
