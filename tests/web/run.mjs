@@ -356,6 +356,19 @@ async function newPlayer(tabs, base) {
     const page = await tab.query('clip tyut.tsMC');
     expect(/^frame=2 /.test(page), `after one touch the tutorial shows ${page}, not its second page`);
   });
+
+  await check('the back gesture is the back key, which leaves the game and the page', async () => {
+    // Back in the history, as the browser's back gesture goes: the game hears its back key,
+    // which leaves the game, so the page goes back past its own entry to the one before.
+    await tab.eval('history.back()');
+    await until('the page to be left', async () => {
+      try {
+        return await tab.eval('location.href') === 'about:blank';
+      } catch {
+        return false;  // the page is going away
+      }
+    }, 5_000);
+  });
 }
 
 // A player with a house: a tap, the father's room, a swipe, going behind, a reload.

@@ -142,7 +142,8 @@ mergeInto(LibraryManager.library, {
     });
     window.addEventListener('pagehide', function () { WH.gone = true; _wh_on_pagehide(); });
     // The back gesture: a guard entry in the history, so going back first reaches the game.
-    history.pushState({whiskerhouse: 1}, '');
+    // A reload stays on the guard it had: no second one.
+    if (!(history.state && history.state.whiskerhouse)) history.pushState({whiskerhouse: 1}, '');
     window.addEventListener('popstate', function () { _wh_on_back_gesture(); });
     window.addEventListener('resize', function () { _wh_on_art_loaded(); });
     Module.whAudioState = function () { return WH.audio ? WH.audio.ctx.state : 'none'; };
