@@ -132,6 +132,8 @@ class WebShell {
     lastScreen_.assign(label.data(), label.size());
     if (!screens_.empty()) screens_ += ' ';
     screens_ += lastScreen_;
+    // A long session keeps only its recent screens.
+    if (screens_.size() > 4096) screens_.erase(0, screens_.find(' ', screens_.size() / 2) + 1);
   }
 
   void activate() {
