@@ -8,10 +8,11 @@ namespace wh {
 class ExitGame : public Bridge {
  public:
   static constexpr const char* kExtensionId = "com.game.exit.MainExtension";
+  static constexpr const char* kExitFunction = "GameExit";
   explicit ExitGame(rt::Stage& stage) : Bridge(stage, "ExitGame", kExtensionId) {}
   static ExitGame& getInstance(rt::Stage& stage) { return stage.singleton<ExitGame>(); }
 
-  std::string GameExit() { return invoke("GameExit", {""}); }
+  std::string GameExit() { return invoke(kExitFunction, {""}); }
 
   Callback callback;  // on "calljavatest"
 

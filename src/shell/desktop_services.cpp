@@ -7,6 +7,8 @@
 #include <csignal>
 #include <cstdio>
 
+#include "bridges/ExitGame.h"
+
 namespace shell {
 
 namespace {
@@ -57,7 +59,8 @@ std::string DesktopWeb::manufacturer() {
 std::optional<std::string> DesktopExtensions::call(const std::string& extensionId,
                                                    const std::string& function,
                                                    const std::vector<std::string>&) {
-  if (extensionId == kExitExtension && function == kExitFunction) requestLeave();
+  if (extensionId == wh::ExitGame::kExtensionId && function == wh::ExitGame::kExitFunction)
+    requestLeave();
   return std::nullopt;
 }
 

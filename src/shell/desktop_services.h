@@ -41,9 +41,6 @@ class DesktopWeb : public rt::WebOpener {
 // service, which leaves the game in order.
 class DesktopExtensions : public rt::ExtensionHost {
  public:
-  static constexpr const char* kExitExtension = "com.game.exit.MainExtension";
-  static constexpr const char* kExitFunction = "GameExit";
-
   std::optional<std::string> call(const std::string& extensionId, const std::string& function,
                                   const std::vector<std::string>& args) override;
   void activateAnalytics() override {}

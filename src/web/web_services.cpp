@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "bridges/ExitGame.h"
 #include "web/page_glue.h"
 #include "web/user_agent.h"
 
@@ -63,7 +64,8 @@ std::string PageWeb::manufacturer() {
 std::optional<std::string> PageExtensions::call(const std::string& extensionId,
                                                 const std::string& function,
                                                 const std::vector<std::string>&) {
-  if (extensionId == kExitExtension && function == kExitFunction) leave_();
+  if (extensionId == wh::ExitGame::kExtensionId && function == wh::ExitGame::kExitFunction)
+    leave_();
   return std::nullopt;
 }
 

@@ -57,8 +57,6 @@ class PageWeb : public rt::WebOpener {
 
 class PageExtensions : public rt::ExtensionHost {
  public:
-  static constexpr const char* kExitExtension = "com.game.exit.MainExtension";
-  static constexpr const char* kExitFunction = "GameExit";
   explicit PageExtensions(std::function<void()> leave) : leave_(std::move(leave)) {}
   std::optional<std::string> call(const std::string& extensionId, const std::string& function,
                                   const std::vector<std::string>& args) override;
