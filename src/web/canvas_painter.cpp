@@ -16,8 +16,8 @@ constexpr double kLineSkip = 1.164;
 constexpr double kAscent = 0.928;
 constexpr int kMaxRaster = 4096;
 
-std::string str(std::string_view s) {
-  return std::string(s);
+int len(std::string_view s) {
+  return static_cast<int>(s.size());
 }
 
 }  // namespace
@@ -28,7 +28,7 @@ bool CanvasPainter::ready(const rt::DrawList& list) const {
     if (item.kind == rt::DrawItem::Kind::Text) {
       text = text || !item.text.empty();
     } else if (!item.art.empty()) {
-      int state = wh_art_state(str(item.art).c_str());
+      int state = wh_art_state(item.art.data(), len(item.art));
       if (state < 2) all = false;  // keep asking: every missing piece starts loading now
     }
   }
@@ -54,8 +54,8 @@ void CanvasPainter::draw(const rt::DrawList& list, int outW, int outH, bool sett
     int pw = std::min(kMaxRaster, static_cast<int>(std::lround(item.w * xf.scaleX())));
     int ph = std::min(kMaxRaster, static_cast<int>(std::lround(item.h * xf.scaleY())));
     if (pw <= 0 || ph <= 0) continue;
-    if (!wh_draw_art(str(item.art).c_str(), xf.a, xf.b, xf.c, xf.d, xf.tx, xf.ty, item.w, item.h,
-                     pw, ph, std::min(1.0, item.alpha)))
+    if (!wh_draw_art(item.art.data(), len(item.art), xf.a, xf.b, xf.c, xf.d, xf.tx, xf.ty, item.w,
+                     item.h, pw, ph, std::min(1.0, item.alpha)))
       approximate_ = true;
   }
   wh_draw_end();
@@ -70,14 +70,14 @@ void CanvasPainter::drawText(const rt::DrawItem& item, const rt::Affine& xf) {
   double top = (item.h - skip * static_cast<double>(lines.size())) / 2;
   for (size_t i = 0; i < lines.size(); ++i) {
     if (lines[i].empty()) continue;
-    std::string line(lines[i]);
+    std::string_view line = lines[i];
     double x = 0;
     if (st.align != rt::TextAlign::Left) {
-      double w = wh_text_width(line.c_str(), st.size, st.bold);
+      double w = wh_text_width(line.data(), len(line), st.size, st.bold);
       x = st.align == rt::TextAlign::Center ? (item.w - w) / 2 : item.w - w;
     }
     double baseline = top + skip * static_cast<double>(i) + st.size * kAscent;
-    wh_draw_text(line.c_str(), xf.a, xf.b, xf.c, xf.d, xf.tx, xf.ty, x, baseline, st.size,
+    wh_draw_text(line.data(), len(line), xf.a, xf.b, xf.c, xf.d, xf.tx, xf.ty, x, baseline, st.size,
                  static_cast<int>(st.color), st.bold, std::min(1.0, item.alpha));
   }
 }

@@ -30,20 +30,22 @@ void wh_page_fail(const char* why);
 char* wh_storage_get(const char* key);
 int wh_storage_set(const char* key, const char* text);
 
-// Drawing on the canvas, in backing pixels.
+// Drawing on the canvas, in backing pixels. Art ids and text lines come as bytes and a length
+// (pieces of the draw list, not terminated).
 // settle: every raster at its exact size (no stand-ins).
 void wh_draw_begin(int outW, int outH, int x, int y, int w, int h, int settle);
 // 0: not asked for yet (loading starts now), 1: loading, 2: ready, 3: failed.
-int wh_art_state(const char* id);
+int wh_art_state(const char* id, int idLen);
 // Draws art `id` into the local box (0,0)-(w,h) under the transform, from a raster of
 // pw x ph pixels. Returns 0 when a raster of another size stood in.
-int wh_draw_art(const char* id, double a, double b, double c, double d, double tx, double ty,
-                double w, double h, int pw, int ph, double alpha);
+int wh_draw_art(const char* id, int idLen, double a, double b, double c, double d, double tx,
+                double ty, double w, double h, int pw, int ph, double alpha);
 // 1 when the game's fonts are loaded (loading starts at the first ask).
 int wh_fonts_ready();
-void wh_draw_text(const char* line, double a, double b, double c, double d, double tx, double ty,
-                  double x, double baseline, double size, int rgb, int bold, double alpha);
-double wh_text_width(const char* line, double size, int bold);
+void wh_draw_text(const char* line, int lineLen, double a, double b, double c, double d, double tx,
+                  double ty, double x, double baseline, double size, int rgb, int bold,
+                  double alpha);
+double wh_text_width(const char* line, int lineLen, double size, int bold);
 void wh_draw_end();
 
 // Sound through WebAudio, all into one gain node.

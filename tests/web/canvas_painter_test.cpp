@@ -36,7 +36,8 @@ struct FakePage {
 
 // The page's side, as the browser's script would answer.
 extern "C" {
-int wh_art_state(const char* id) {
+int wh_art_state(const char* p, int n) {
+  std::string id(p, n);
   page.asked.push_back(id);
   auto it = page.artStates.find(id);
   return it == page.artStates.end() ? 0 : it->second;
@@ -48,17 +49,17 @@ void wh_draw_begin(int, int, int x, int y, int w, int h, int) {
   ++page.begun;
   page.stage[0] = x, page.stage[1] = y, page.stage[2] = w, page.stage[3] = h;
 }
-int wh_draw_art(const char* id, double a, double, double, double d, double tx, double ty, double w,
-                double h, int pw, int ph, double) {
-  page.arts.push_back({id, a, d, tx, ty, w, h, pw, ph});
+int wh_draw_art(const char* id, int idLen, double a, double, double, double d, double tx, double ty,
+                double w, double h, int pw, int ph, double) {
+  page.arts.push_back({std::string(id, idLen), a, d, tx, ty, w, h, pw, ph});
   return page.exactRasters;
 }
-double wh_text_width(const char* line, double size, int) {
-  return std::string(line).size() * size / 2;  // every glyph half an em
+double wh_text_width(const char*, int lineLen, double size, int) {
+  return lineLen * size / 2;  // every glyph half an em
 }
-void wh_draw_text(const char* line, double, double, double, double, double tx, double, double x,
-                  double baseline, double, int, int, double) {
-  page.texts.push_back({line, tx, x, baseline});
+void wh_draw_text(const char* line, int lineLen, double, double, double, double, double tx, double,
+                  double x, double baseline, double, int, int, double) {
+  page.texts.push_back({std::string(line, lineLen), tx, x, baseline});
 }
 void wh_draw_end() {
   ++page.ended;

@@ -145,7 +145,6 @@ mergeInto(LibraryManager.library, {
     // A reload stays on the guard it had: no second one.
     if (!(history.state && history.state.whiskerhouse)) history.pushState({whiskerhouse: 1}, '');
     window.addEventListener('popstate', function () { _wh_on_back_gesture(); });
-    window.addEventListener('resize', function () { _wh_on_art_loaded(); });
     Module.whAudioState = function () { return WH.audio ? WH.audio.ctx.state : 'none'; };
     // Everything the house may show is fetched in the background once the first frame is up.
     Module.whPrefetch = function (manifest) {
@@ -292,11 +291,11 @@ mergeInto(LibraryManager.library, {
   },
 
   wh_art_state__deps: ['$WH'],
-  wh_art_state: function (p) { return WH.loadArt(UTF8ToString(p)); },
+  wh_art_state: function (p, n) { return WH.loadArt(UTF8ToString(p, n)); },
 
   wh_draw_art__deps: ['$WH'],
-  wh_draw_art: function (p, a, b, c, d, tx, ty, w, h, pw, ph, alpha) {
-    var id = UTF8ToString(p);
+  wh_draw_art: function (p, n, a, b, c, d, tx, ty, w, h, pw, ph, alpha) {
+    var id = UTF8ToString(p, n);
     var art = WH.art.get(id);
     if (!art || art.state !== 2) return 1;
     art.drawn = WH.frame;
@@ -354,14 +353,14 @@ mergeInto(LibraryManager.library, {
   },
 
   wh_text_width__deps: ['$WH'],
-  wh_text_width: function (p, size, bold) {
+  wh_text_width: function (p, n, size, bold) {
     var x = WH.ctx;
     x.font = (bold ? 'bold ' : '') + size + 'px "WH Sans", sans-serif';
-    return x.measureText(UTF8ToString(p)).width;
+    return x.measureText(UTF8ToString(p, n)).width;
   },
 
   wh_draw_text__deps: ['$WH'],
-  wh_draw_text: function (p, a, b, c, d, tx, ty, lx, baseline, size, rgb, bold, alpha) {
+  wh_draw_text: function (p, n, a, b, c, d, tx, ty, lx, baseline, size, rgb, bold, alpha) {
     var x = WH.ctx;
     x.setTransform(a, b, c, d, tx, ty);
     x.globalAlpha = alpha;
@@ -369,7 +368,7 @@ mergeInto(LibraryManager.library, {
     x.textBaseline = 'alphabetic';
     x.textAlign = 'left';
     x.fillStyle = '#' + ('00000' + (rgb >>> 0).toString(16)).slice(-6);
-    x.fillText(UTF8ToString(p), lx, baseline);
+    x.fillText(UTF8ToString(p, n), lx, baseline);
   },
 
   wh_audio_effect__deps: ['$WH'],
