@@ -58,8 +58,9 @@ bool writeShot(const rt::Stage& stage, const std::string& pngPath, const std::st
   if (!surface || !sdl) {
     fail("can't make the shot's canvas");
   } else {
+    std::vector<std::string> problems;
     {
-      Renderer renderer(sdl, assetDir);
+      Renderer renderer(sdl, assetDir, [&](const std::string& line) { problems.push_back(line); });
       rt::DrawList list;
       stage.buildDrawList(list);
       renderer.draw(list, /*settle=*/true);
@@ -70,6 +71,15 @@ bool writeShot(const rt::Stage& stage, const std::string& pngPath, const std::st
     SDL_LockSurface(surface);
     ok = writePng(surface->pixels, surface->w, surface->h, surface->pitch, pngPath, error);
     SDL_UnlockSurface(surface);
+    // A picture with a hole where named art should be is not the stage: the PNG is written
+    // for a look, but the shot fails, naming what is missing.
+    if (ok && !problems.empty()) {
+      ok = false;
+      if (error) {
+        *error = problems.front();
+        for (size_t i = 1; i < problems.size(); ++i) *error += "; " + problems[i];
+      }
+    }
   }
   if (sdl) SDL_DestroyRenderer(sdl);
   if (surface) SDL_FreeSurface(surface);

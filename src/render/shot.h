@@ -15,6 +15,8 @@ bool writePng(const void* pixels, int w, int h, int pitch, const std::string& pa
 
 // Renders the stage at 720x1280 through a Renderer on SDL's software renderer and writes it
 // as a PNG. Needs no display: it brings up SDL's offscreen video driver when no video is up.
+// Art or text that can't be drawn (a missing or broken SVG, no font) fails the shot, after the
+// PNG is written, with the renderer's lines in `error`.
 bool writeShot(const rt::Stage& stage, const std::string& pngPath, const std::string& assetDir,
                std::string* error);
 

@@ -17,6 +17,8 @@ mkdir -p "$HOME"
 play_and_measure() {
   SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$1" \
     "$GAME" --quit-after 4000 2>"$WORK/stderr" || { sed 's/^/  stderr: /' "$WORK/stderr"; return 1; }
+  # What the renderer could not draw fails the run like a crash.
+  if grep -q "not drawn" "$WORK/stderr"; then sed 's/^/  stderr: /' "$WORK/stderr"; return 1; fi
   python3 - "$1" <<'PY'
 import array, math, sys
 a = array.array("h")

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "headless/driver.h"
+#include "platform/assets.h"
 #include "platform/temp_dir.h"
 #include "render/letterbox.h"
 #include "render/pixels.h"
@@ -303,6 +304,26 @@ TEST(Shot, WritesTheStageAs720x1280WithNoDisplay) {
       other += (reinterpret_cast<const uint32_t*>(data + y * stride)[x] & 0xFFFFFF) != kCream;
   EXPECT_GT(other, 100);
   cairo_surface_destroy(png);
+}
+
+TEST(Shot, FailsNamingArtThatCannotBeDrawnYetWritesThePicture) {
+  // The game's own assets with the first splash taken away.
+  TempDir dir;
+  namespace fs = std::filesystem;
+  fs::copy(platform::assetDir(), dir / "assets", fs::copy_options::recursive);
+  fs::remove(dir / "assets/art/splash/splash1.svg");
+  headless::DriverOptions o;
+  o.assetDir = dir / "assets";
+  headless::Driver driver(o);
+  driver.run("start");
+  try {
+    driver.run("shot " + (dir / "s.png"));
+    ADD_FAILURE() << "the shot passed with its art missing";
+  } catch (const headless::ScriptError& e) {
+    EXPECT_NE(std::string(e.what()).find("splash/splash1 not drawn"), std::string::npos)
+        << e.what();
+  }
+  EXPECT_TRUE(fs::exists(dir / "s.png")) << "the picture is there to look at";
 }
 
 }  // namespace

@@ -33,6 +33,8 @@ kill -TERM "$pid"
 status=0
 wait "$pid" || status=$?
 [ "$status" -eq 0 ] || fail "exit status $status after SIGTERM, wanted 0"
+# Art the scenes name and the renderer could not draw is a fault, not a log line.
+! grep -q "not drawn" "$WORK/stderr" || fail "the renderer left something out"
 
 python3 - "$WORK/splash.png" <<'EOF' || fail "the shot is not a picture of the splash"
 import struct, sys, zlib
