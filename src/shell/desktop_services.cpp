@@ -7,7 +7,7 @@
 #include <csignal>
 #include <cstdio>
 
-#include "bridges/ExitGame.h"
+#include "build_settings.h"
 
 namespace shell {
 
@@ -56,12 +56,47 @@ std::string DesktopWeb::manufacturer() {
   return SDL_GetPlatform();
 }
 
-std::optional<std::string> DesktopExtensions::call(const std::string& extensionId,
-                                                   const std::string& function,
-                                                   const std::vector<std::string>&) {
-  if (extensionId == wh::ExitGame::kExtensionId && function == wh::ExitGame::kExitFunction)
-    requestLeave();
-  return std::nullopt;
+namespace {
+
+// The window lost its focus to the box and got it back: that is no going behind, and must not
+// reach the game as one (it would stop the music and rebuild the room).
+int dropFocusChanges(void*, SDL_Event* e) {
+  return !(e->type == SDL_WINDOWEVENT && (e->window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                                          e->window.event == SDL_WINDOWEVENT_FOCUS_GAINED));
+}
+
+}  // namespace
+
+LeaveAnswer askToLeave(SDL_Window* window, rt::Log& log) {
+  enum { kStay = 0, kLeave = 1 };
+  const SDL_MessageBoxButtonData buttons[] = {
+      {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, kStay, "Stay"},
+      {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, kLeave, "Leave"},
+  };
+  // The house's colours: cream paper, ink text and outlines, milk buttons.
+  const SDL_MessageBoxColorScheme colours = {{
+      {0xFF, 0xF6, 0xE9},  // background
+      {0x5A, 0x3E, 0x36},  // text
+      {0x5A, 0x3E, 0x36},  // button border
+      {0xFF, 0xFD, 0xF8},  // button background
+      {0xF1, 0xDF, 0xC6},  // button under the pointer
+  }};
+  const SDL_MessageBoxData box = {SDL_MESSAGEBOX_INFORMATION | SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT,
+                                  window,
+                                  settings::kGameTitle,
+                                  "Leave Whisker House?",
+                                  SDL_arraysize(buttons),
+                                  buttons,
+                                  &colours};
+  int answer = kStay;
+  if (SDL_ShowMessageBox(&box, &answer) != 0) {
+    log.debug(std::string("can't ask before leaving (") + SDL_GetError() + "): leaving");
+    return LeaveAnswer::Leave;
+  }
+  SDL_PumpEvents();
+  SDL_FilterEvents(dropFocusChanges, nullptr);
+  // Closing the box by its window frame answers -1: no answer is no leaving.
+  return answer == kLeave ? LeaveAnswer::Leave : LeaveAnswer::Stay;
 }
 
 }  // namespace shell

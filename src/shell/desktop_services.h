@@ -1,12 +1,13 @@
-// The desktop's side of the runtime's small services: time, the log, web addresses, native
-// extensions (none exist here), the back key's default, and the request to leave.
+// The desktop's side of the runtime's small services: time, the log, web addresses, the exit
+// service's question, the back key's default, and the request to leave.
 #pragma once
 
-#include <optional>
 #include <string>
-#include <vector>
 
 #include "runtime/platform.h"
+#include "shell/desktop_extensions.h"
+
+struct SDL_Window;
 
 namespace shell {
 
@@ -37,14 +38,9 @@ class DesktopWeb : public rt::WebOpener {
   rt::Log& log_;
 };
 
-// No native service exists on the desktop: every call answers nothing, except the exit
-// service, which leaves the game in order.
-class DesktopExtensions : public rt::ExtensionHost {
- public:
-  std::optional<std::string> call(const std::string& extensionId, const std::string& function,
-                                  const std::vector<std::string>& args) override;
-  void activateAnalytics() override {}
-};
+// "Leave Whisker House?" in a message box over the window, Escape for Stay and Enter for
+// Leave. The game waits for the answer. With no way to ask (no display for a box), it leaves.
+LeaveAnswer askToLeave(SDL_Window* window, rt::Log& log);
 
 class DesktopApp : public rt::AppHost {
  public:

@@ -196,6 +196,7 @@ class Shell {
         audio_(platform::assetDir(), log_, userEvents_),
         probe_(userEvents_ + 1),
         web_(log_),
+        extensions_([this] { return shell::askToLeave(window_, log_); }, shell::requestLeave),
         stage_(
             scenes, registry,
             rt::Services{clock_, random_, store_, audio_, probe_, web_, extensions_, log_, app_}) {
