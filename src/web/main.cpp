@@ -33,7 +33,7 @@ class WebShell {
             area_, settings::kAppId, [this](const std::string& l) { log_.debug(l); },
             [this] { return clock_.nowMs(); }),
         store_(settings::kAppId, backend_),
-        extensions_([this] { leave(); }),
+        extensions_([this] { askToLeave(); }),
         app_([this] { leave(); }),
         stage_(
             scenes, registry,
@@ -77,6 +77,16 @@ class WebShell {
   }
   void backKey(bool gesture) {
     if (left_) return;
+    // The back key again while the question is open is Stay; the game does not hear it.
+    if (asking_) {
+      asking_ = false;
+      wh_page_close_leave_question();
+      if (gesture) {
+        wh_page_guard_history();
+        guarded_ = true;
+      }
+      return;
+    }
     if (gesture) guarded_ = false;
     gestureBack_ = gestureBack_ || gesture;
     stage_.post(rt::Event{rt::EventType::BackKey});
@@ -99,6 +109,12 @@ class WebShell {
     rt::Event done{rt::EventType::SoundComplete};
     done.channel = run;
     stage_.post(std::move(done));
+  }
+  // The player answered the exit service's question.
+  void leaveAnswer(bool leaving) {
+    if (!asking_ || left_) return;
+    asking_ = false;
+    if (leaving) leave();
   }
   void reachable() { stage_.post(rt::Event{rt::EventType::Reachable}); }
   void artLoaded() { redraw_ = true; }
@@ -180,7 +196,15 @@ class WebShell {
     return emscripten_get_visibility_status(&v) == EMSCRIPTEN_RESULT_SUCCESS && v.hidden;
   }
 
-  // Leaving in order, as the back key's default or the exit service asks.
+  // The exit service's question, over the canvas; the game goes on underneath and the
+  // answer comes from the page.
+  void askToLeave() {
+    if (left_ || asking_) return;
+    asking_ = true;
+    wh_page_ask_leave();
+  }
+
+  // Leaving in order, as the back key's default or a Leave asks.
   void leave() {
     if (left_) return;
     setVisible(false);
@@ -208,6 +232,7 @@ class WebShell {
   uint64_t ticks_ = 0, presents_ = 0;  // for the page's questions
   std::string screens_, lastScreen_;   // every root label reached, oldest first
   bool active_ = false, shown_ = false, redraw_ = true, left_ = false, gestureBack_ = false;
+  bool asking_ = false;  // the exit service's question is open
   bool guarded_ = true;  // the history holds the guard entry the page put there
 };
 
@@ -296,6 +321,9 @@ EMSCRIPTEN_KEEPALIVE void wh_on_pagehide() {
 }
 EMSCRIPTEN_KEEPALIVE void wh_on_back_gesture() {
   if (theShell) theShell->backKey(true);
+}
+EMSCRIPTEN_KEEPALIVE void wh_on_leave_answer(int leave) {
+  if (theShell) theShell->leaveAnswer(leave != 0);
 }
 EMSCRIPTEN_KEEPALIVE void wh_on_music_ended(double run) {
   if (theShell) theShell->musicEnded(static_cast<rt::ChannelId>(run));

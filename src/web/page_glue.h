@@ -16,6 +16,11 @@ int wh_page_fit_canvas(int* w, int* h, double* ratio);
 void wh_page_leave(int guarded);
 // The back gesture's guard entry, put back after the game kept a back press for itself.
 void wh_page_guard_history();
+// The exit service's question over the canvas, "Leave Whisker House?" with Stay and Leave; the
+// player's answer comes back through wh_on_leave_answer (1: leave).
+void wh_page_ask_leave();
+// Closes the question with no answer.
+void wh_page_close_leave_question();
 double wh_page_now();  // ms since the epoch
 void wh_page_log(const char* line);
 char* wh_page_user_agent();

@@ -64,8 +64,7 @@ std::string PageWeb::manufacturer() {
 std::optional<std::string> PageExtensions::call(const std::string& extensionId,
                                                 const std::string& function,
                                                 const std::vector<std::string>&) {
-  if (extensionId == wh::ExitGame::kExtensionId && function == wh::ExitGame::kExitFunction)
-    leave_();
+  if (extensionId == wh::ExitGame::kExtensionId && function == wh::ExitGame::kExitFunction) ask_();
   return std::nullopt;
 }
 

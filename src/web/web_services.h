@@ -55,15 +55,17 @@ class PageWeb : public rt::WebOpener {
   std::string manufacturer() override;
 };
 
+// No native service exists in a page, except the exit service, which asks before it leaves
+// (`ask` puts the question over the canvas; the answer comes later, from the page).
 class PageExtensions : public rt::ExtensionHost {
  public:
-  explicit PageExtensions(std::function<void()> leave) : leave_(std::move(leave)) {}
+  explicit PageExtensions(std::function<void()> ask) : ask_(std::move(ask)) {}
   std::optional<std::string> call(const std::string& extensionId, const std::string& function,
                                   const std::vector<std::string>& args) override;
   void activateAnalytics() override {}
 
  private:
-  std::function<void()> leave_;
+  std::function<void()> ask_;
 };
 
 class PageApp : public rt::AppHost {

@@ -357,10 +357,55 @@ async function newPlayer(tabs, base) {
     expect(/^frame=2 /.test(page), `after one touch the tutorial shows ${page}, not its second page`);
   });
 
-  await check('the back gesture is the back key, which leaves the game and the page', async () => {
-    // Back in the history, as the browser's back gesture goes: the game hears its back key,
-    // which leaves the game, so the page goes back past its own entry to the one before.
+  // The exit service's question, as the page shows it over the canvas: the centre of a button,
+  // or undefined while the question is closed.
+  const question = () => tab.eval(`(() => {
+    const box = document.getElementById('leave');
+    if (box.hidden) return undefined;
+    const r = document.getElementById('leave-stay').getBoundingClientRect();
+    const l = document.getElementById('leave-go').getBoundingClientRect();
+    return { stay: { x: r.x + r.width / 2, y: r.y + r.height / 2 },
+             leave: { x: l.x + l.width / 2, y: l.y + l.height / 2 } };
+  })()`);
+  const page = async () => (await tab.query('clip tyut.tsMC')).match(/^frame=(\d+) /)?.[1];
+
+  let asked = null;
+  await check('the back gesture asks before leaving; Stay plays on', async () => {
+    expect(tapped, 'no touch was made: the tutorial\'s button never showed');
+    const before = await page();
+    // Back in the history, as the browser's back gesture goes: the game hears its back key.
     await tab.eval('history.back()');
+    asked = await waitFor('the question "Leave Whisker House?"', question, 5_000);
+    fs.writeFileSync(path.join(workDir, 'leave-question.png'),
+      Buffer.from(await tab.screenshot(), 'base64'));
+    await tab.tap(asked.stay);
+    await until('the question to close', async () => await question() === undefined, 3_000);
+    expect(await tab.query('screen') === 'tyut', `after Stay the game is on "${await tab.query('screen')}"`);
+    expect(await page() === before, `after Stay the tutorial shows page ${await page()}, not ${before}`);
+    // Playing on: the game takes touches again.
+    await tab.tap(await waitFor('the tutorial\'s next button', () => tab.point('tyut.rightBtn')));
+    await until('the next page', async () => Number(await page()) === Number(before) + 1, 3_000);
+  });
+
+  await check('the back gesture again closes the question', async () => {
+    expect(asked, 'the question never showed');
+    await tab.eval('history.back()');
+    await waitFor('the question again', question, 5_000);
+    const before = await page();
+    await tab.eval('history.back()');
+    await until('the question to close', async () => await question() === undefined, 3_000);
+    await sleep(300);  // a back key that also reached the game would have asked again by now
+    expect(await question() === undefined, 'the second back press asked again');
+    expect(await tab.eval('location.href') !== 'about:blank', 'the page was left');
+    expect(await page() === before, `the tutorial went from page ${before} to ${await page()}`);
+  });
+
+  await check('Leave leaves the game and the page', async () => {
+    expect(asked, 'the question never showed');
+    await tab.eval('history.back()');
+    const q = await waitFor('the question again', question, 5_000);
+    await tab.tap(q.leave);
+    // Leaving goes back past the page's own entry to the one before.
     await until('the page to be left', async () => {
       try {
         return await tab.eval('location.href') === 'about:blank';

@@ -1,5 +1,6 @@
 // The page's side of the browser shell (see page_glue.h): the canvas, art and fonts, sound,
-// local storage, the history guard for the back gesture, the probe and the address bar.
+// local storage, the history guard for the back gesture, the exit service's question, the
+// probe and the address bar.
 mergeInto(LibraryManager.library, {
   $WH: {
     canvas: null,
@@ -9,6 +10,7 @@ mergeInto(LibraryManager.library, {
     art: null,             // id -> {img, state, rasters: Map("WxH" -> {canvas, used}), lastNew}
     rasterBytes: 0,
     gone: false,           // the page is being left
+    leaveArmed: false,     // the question's buttons have their listeners
     fonts: 0,              // 0: not asked for, 1: loading, 2: ready (or given up on)
     audio: null,           // {ctx, master, effects: Map, music: Map, current}
     volume: 1,
@@ -199,6 +201,40 @@ mergeInto(LibraryManager.library, {
       var note = document.getElementById('resting');
       if (note) note.hidden = false;
     }, 600);
+  },
+
+  // The exit service's question. Stay and Leave answer; the back key or gesture again closes it
+  // from the shell's side (wh_page_close_leave_question), with no answer.
+  wh_page_ask_leave__deps: ['$WH'],
+  wh_page_ask_leave: function () {
+    var box = document.getElementById('leave');
+    if (!WH.leaveArmed) {
+      WH.leaveArmed = true;
+      var answer = function (leave) {
+        return function (e) {
+          e.preventDefault();
+          if (box.hidden) return;
+          box.hidden = true;
+          _wh_on_leave_answer(leave);
+        };
+      };
+      var go = answer(1);
+      document.getElementById('leave-stay').addEventListener('click', answer(0));
+      document.getElementById('leave-go').addEventListener('click', go);
+      // Enter is Leave, as in the desktop's box, unless a button has the focus; Escape is the
+      // back key, which the shell takes as Stay.
+      box.firstElementChild.addEventListener('keydown', function (e) {
+        if (e.key === 'Enter' && e.target === e.currentTarget) go(e);
+      });
+    }
+    box.hidden = false;
+    box.firstElementChild.focus({preventScroll: true});
+  },
+
+  wh_page_close_leave_question: function () {
+    var box = document.getElementById('leave');
+    box.hidden = true;
+    if (box.contains(document.activeElement)) document.activeElement.blur();
   },
 
   wh_page_guard_history: function () {
