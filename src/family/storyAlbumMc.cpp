@@ -1,5 +1,6 @@
 #include "family/storyAlbumMc.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace wh {
@@ -24,7 +25,9 @@ const storyAlbumMc::Member* storyAlbumMc::memberFor(std::string_view label) {
   return nullptr;
 }
 
-void storyAlbumMc::frameAction(int) { stop(); }
+void storyAlbumMc::frameAction(int) {
+  stop();
+}
 
 void storyAlbumTopMc::frameAction(int) {
   stop();
@@ -92,7 +95,8 @@ void storyListMc::frameAction(int) {
     if (auto* num = dynamic_cast<rt::TextField*>(button.findChild("num")))
       num->setText(std::to_string(n));
     if (level > n) {
-      if (store().getBool(m->markPrefix + std::to_string(n))) button.child("newMc").setVisible(false);
+      if (store().getBool(m->markPrefix + std::to_string(n)))
+        button.child("newMc").setVisible(false);
       attach(rt::EventType::Tap, {&button, 0}, &storyListMc::onTap);
     } else {
       button.child("newMc").setVisible(false);
@@ -111,6 +115,33 @@ void storyListMc::onTap(rt::Event& e) {
   // The viewer is the story page's storyMc, beside the pager that holds this list.
   if (rt::Clip* page = parent() ? parent()->parent() : nullptr)
     page->child("storyMc").gotoAndStop(n + 1);
+}
+
+void storyViewerMc::frameAction(int frame) {
+  stop();
+  rt::Clip* pages = findChild("pages");
+  if (!pages) return;
+  pages->gotoAndStop(frame - 1);
+  // A story's text is its title, a blank line, then its body.
+  rt::Clip* title = findChild("title");
+  rt::Clip* body = pages->findChild("story");
+  if (!title || !title->isTextField() || !body || !body->isTextField()) return;
+  auto& bodyField = static_cast<rt::TextField&>(*body);
+  std::string text = bodyField.text();
+  size_t gap = text.find("\n\n");
+  if (gap == std::string::npos) {
+    static_cast<rt::TextField*>(title)->setText("");
+    return;
+  }
+  static_cast<rt::TextField*>(title)->setText(text.substr(0, gap));
+  // Padded to the page's lines, so a short story starts right under its title too.
+  std::string rest = text.substr(gap + 2);
+  std::string_view lines = classData().prop("bodyLines");
+  int want = 0;
+  std::from_chars(lines.data(), lines.data() + lines.size(), want);
+  for (int n = static_cast<int>(std::count(rest.begin(), rest.end(), '\n')) + 1; n < want; ++n)
+    rest += '\n';
+  bodyField.setText(std::move(rest));
 }
 
 void storyCloseMc::frameAction(int) {

@@ -54,13 +54,11 @@ class storyListMc : public rt::Clip {
   const storyAlbumMc::Member* member();
 };
 
-// A story viewer: frame 1 closed, frame N + 1 story N (its "pages" child shows page N).
+// A story viewer: frame 1 closed, frame N + 1 story N (its "pages" child shows page N). A
+// viewer with a "title" field sets a story's first line there, bold, and its body below.
 class storyViewerMc : public rt::Clip {
  protected:
-  void frameAction(int frame) override {
-    stop();
-    if (rt::Clip* pages = findChild("pages")) pages->gotoAndStop(frame - 1);
-  }
+  void frameAction(int frame) override;
 };
 
 // The close button clip on each frame of a story viewer.
