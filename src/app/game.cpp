@@ -206,6 +206,7 @@ constexpr ChildNeed kChildNeeds[] = {
     {"capsuleMc", "25", "fuda"},
     {"capsuleMc", "52", "oyatuMc"},
     {"capsuleMc", "52", "oyatuRmc"},
+    {"capsuleMc", "52", "nameTxt"},
 };
 
 // Labels the code moves to, by class.

@@ -20,6 +20,7 @@ void capsuleMc::frameAction(int frame) {
     if (pending_) {
       int n = drawAndCount();
       child(flag == 2 ? "oyatuRmc" : "oyatuMc").gotoAndStop(n + 2);
+      showName(flag == 2, n);
     }
     // The machine beside the window can be tapped mid-turn, which sends the window back to
     // "open", where there is no result button.
@@ -42,6 +43,13 @@ int capsuleMc::drawAndCount() {
   changeSnackCount(store(), rare, n, +1);
   store().flush();
   return n;
+}
+
+void capsuleMc::showName(bool rare, int position) {
+  const SnackKind* kind = snackByNumber(rare ? kNormalKinds + 1 + position : position + 1);
+  const std::string* name =
+      kind ? stage().data().text(std::string(kind->entry) + ".name") : nullptr;
+  static_cast<rt::TextField&>(child("nameTxt")).setText(name ? *name : "");
 }
 
 void capsuleMc::settle() {

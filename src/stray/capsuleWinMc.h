@@ -29,6 +29,8 @@ class capsuleMc : public rt::Clip {
  private:
   // Draws a position, raises its count and writes the store; returns the position.
   int drawAndCount();
+  // The won snack's name under its picture, as the texts give it.
+  void showName(bool rare, int position);
   RandGetInt draw_;  // one previous draw for both lists
   bool pending_ = false;
 };
