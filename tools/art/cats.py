@@ -67,8 +67,8 @@ EARS = {
     "tall": ("M 62,112 C 56,74 54,26 62,-2 C 65,-10 74,-12 80,-5 C 100,18 120,44 132,64 Z",
              "M 77,88 C 73,62 72,32 76,14 C 90,32 104,50 116,68 Z"),
     # short and round, like a teddy's
-    "round": ("M 58,112 C 50,84 56,48 80,40 C 100,34 122,46 134,64 Z",
-              "M 74,96 C 70,76 76,60 88,56 C 100,54 110,60 118,68 Z"),
+    "round": ("M 58,112 C 52,86 56,56 72,42 C 80,35 92,36 100,40 C 114,47 126,54 134,64 Z",
+              "M 74,96 C 70,78 74,62 84,54 C 96,56 108,62 118,68 Z"),
 }
 EARS["tuft"] = EARS["tall"]
 # A folded ear: a low cap whose tip flops forward and out over the head.
@@ -123,7 +123,7 @@ SIT = [(106, 180), (194, 180), (222, 220), (246, 268), (244, 304), (150, 313), (
        (78, 220)]
 LOAF = [(60, 300), (50, 252), (80, 206), (150, 184), (240, 186), (312, 210), (338, 262), (326, 304),
         (200, 313)]
-LIE = [(140, 234), (226, 210), (318, 206), (382, 232), (400, 284), (366, 313), (250, 315), (150, 313),
+LIE = [(140, 226), (226, 188), (318, 182), (384, 210), (404, 276), (368, 313), (250, 315), (150, 313),
        (116, 284)]
 STAND = [(130, 180), (230, 166), (330, 168), (378, 198), (372, 250), (325, 272), (230, 264),
          (150, 268), (114, 228)]
@@ -176,7 +176,7 @@ KINDS = [
     kind("Inky", "black", "standing", "slim", tip="milk", tail="up", acc=[("bandana", "rose")]),
     kind("Sir Tux", "black", "stretching", head=[("blaze", "milk")], body=[("bib", "milk")],
          paws="milk", acc=[("bowtie", "sky")]),
-    kind("Snowdrop", "milk", "sitting", "kitten", tail="s", ears="round", acc=[("collar", "lilac")],
+    kind("Snowdrop", "milk", "sitting", "kitten", tail="s", acc=[("collar", "lilac")],
          react="notes"),
     kind("Marmalade Jr.", "ginger", "lying", "kitten", head=[TABBY, ("blaze", "milk")],
          body=[("stripes", "gingerShade")], paws="milk", rings="gingerShade", tip="milk", tail="up",
@@ -184,7 +184,7 @@ KINDS = [
     kind("Bramble", "brown", "grooming", "slim", head=[TABBY], body=[("stripes", "brownShade"), ("burrs",)],
          rings="brownShade", ears="tuft", tail="hook", acc=[("bandana", "sage")], react="notes",
          face="lick"),
-    kind("Latte", "fawn", "loaf", "slim", head=[("mask", "patch")], paws="patch", earCol="patch",
+    kind("Latte", "fawn", "loaf", "slim", head=[("mask", "patch")], paws="patch", earCol="patch", muzzle=None,
          tailCol="patch", tail="s", acc=[("collar", "rose")]),
     kind("Socks", "grey", "standing", head=[TABBY], body=[("bib", "milk"), ("stripes", "greyShade")],
          paws="milk", rings="greyShade", thick=40, tail="hook"),
@@ -200,8 +200,8 @@ KINDS = [
          paws="milk", ears="fold2", tail="wrap", acc=[("scarf", "rose")]),
     kind("Moo", "milk", "standing", "round",
          head=[("blob", "patch", 226, 78, 62, 50), ("blob", "patch", 60, 186, 34, 30)],
-         body=[("patch", "patch", 0.25, 0.35, 46, 40), ("patch", "patch", 0.72, 0.6, 50, 36),
-               ("patch", "patch", 0.5, 0.15, 22, 16)],
+         body=[("patch", "patch", 0.62, 0.3, 48, 38), ("patch", "patch", 0.92, 0.62, 40, 34),
+               ("patch", "patch", 0.4, 0.75, 28, 22)],
          tail="bob", tip="patch", thick=40, acc=[("collar", "rose")]),
     # 16..30: the rare ones, only for rare snacks
     kind("Silver Duchess", "grey", "sitting", "slim", head=[("tabby", "greyShade")],
@@ -229,11 +229,11 @@ KINDS = [
     kind("Cloud", "sky", "loaf", "fluffy", head=[("blob", "milk", 84, 96, 40, 30)],
          body=[("front", "milk")], paws="milk", tip="milk", tail="plume", thick=56, rare=True,
          acc=[("cloudhat",)], sparkle="milk", extra=["rain"]),
-    kind("Lilac Point", "milk", "loaf", "large", head=[("mask", "lilacShade")], paws="lilac",
+    kind("Lilac Point", "milk", "loaf", "large", head=[("mask", "lilacShade")], paws="lilac", muzzle=None,
          earCol="lilacShade", tailCol="lilacShade", tail="curl", rare=True, ears="tall",
          acc=[("pendant", "rose")]),
     kind("Moss", "sage", "standing", "kitten", head=[("tabby", "sageShade")], rings="sageShade",
-         tail="curl", rare=True, ears="round", acc=[("mushroom",)], react="notes"),
+         tail="s", rare=True, ears="tall", acc=[("mushroom",)], react="notes"),
     kind("Merlin", "black", "sitting", "large", body=[("bib", "milk")], tail="s", rare=True,
          acc=[("cape", "lilac"), ("beard",), ("wizard",)], sparkle="butter"),
     kind("Leo", "ginger", "standing", "large", tail="lion", tip="caramel", rare=True,
@@ -381,14 +381,16 @@ class Pic:
     def shadow(self, x0, x1):
         self.ellipse((x0 + x1) / 2, 313, (x1 - x0) / 2, 14, "cocoa", extra=' opacity="0.15"', grow=False)
 
-    def tail(self, root, name=None, sc=1.0, flip=False):
+    def tail(self, root, name=None, sc=1.0, flip=False, rot=0):
         kd = self.kd
         name = name or kd["tail"]
         if self.react and name in REACT_TAIL:
             name = REACT_TAIL[name]
         sx = -sc if flip else sc
         w = kd["thick"] * max(sc, 0.8)
-        segs = map_segs(TAILS[name], lambda x, y: (root[0] + x * sx, root[1] + y * sc))
+        ca, sa = math.cos(math.radians(rot)), math.sin(math.radians(rot))
+        turn = lambda x, y: (x * ca + y * sa, -x * sa + y * ca)  # rot degrees towards the sky
+        segs = map_segs(TAILS[name], lambda x, y: (root[0] + turn(x, y)[0] * sx, root[1] + turn(x, y)[1] * sc))
         # a tail on the ground rests on it, never below the paws
         low = max(p[1] for p in sample(segs, 4)) + w / 2 + self.O
         if low > GROUND + self.O / 2:
@@ -692,8 +694,8 @@ class Pic:
                 self.ellipse(150, 226, 15, 15, "butter", self.D)
                 self.add('<path d="M 144,229 L 156,229" %s/>' % self.stroke(self.D))
             elif a[0] == "pendant":
-                self.path(star5_d(150, 236, 26), "butter", self.D)
-                self.ellipse(150, 236, 7, 7, a[1], grow=False)
+                self.path(star5_d(150, 232, 32), "butter", self.D)
+                self.ellipse(150, 232, 9, 9, a[1], grow=False)
             elif a[0] == "pearls":
                 self.ellipse(150, 228, 13, 13, "milk", self.D)
             elif a[0] == "bowtie":
@@ -898,8 +900,8 @@ class Pic:
             self.tail((150 + 230 * bw, 292 - 60 * bh), name="up", sc=0.9, flip=True)
         box = self.body(pts, (190, 280, 40, 26))
         # the round hind leg, and its foot
-        hx, hy = 150 + 190 * bw, 312 - 46 * bh
-        self.shaded_ellipse(hx, hy, 58 * bw, 46 * bh, kd["coat"])
+        hx, hy = 150 + 186 * bw, 312 - 54 * bh
+        self.shaded_ellipse(hx, hy, 62 * bw, 54 * bh, kd["coat"])
         self.paw(hx + 30 * bw, 303, kd["paws"], 30, 14, toes=False)
         if not self.react:
             self.tail((150 + 246 * bw, 290), name="loafwrap", sc=1.0)
@@ -915,20 +917,22 @@ class Pic:
         kd = self.kd
         bw, bh, hs = self.lw(), self.b["bh"], self.b["hs"]
         ox = 245
-        base = 312 - 46 * bh
+        base = 312 - 56 * bh
         torso = [(ox + (x - ox) * bw, base - (266 - y) * bh) for x, y in STAND]
         leg_top = base - 26 * bh
         X = lambda x: ox + (x - ox) * bw
-        self.place_head(X(156), base - 46 * bh - (12 if self.react else 0), -8 if self.react else 0)
+        self.place_head(X(150), base - 50 * bh - (12 if self.react else 0), -8 if self.react else 0)
         self.shadow(X(110), X(390))
         cape = self.has("cape")
-        self.tail((X(366), base - 74 * bh), sc=0.95 * bh ** 0.5, flip=True)
-        # far legs behind the trunk
+        self.tail((X(366), base - 74 * bh), sc=0.95 * bh ** 0.5, rot=40)
+        # the legs come out from under the trunk; the far pair in the coat's shade
         self.leg(X(200), leg_top, X(204), 296, far=True)
         self.leg(X(338), leg_top, X(344), 296, far=True)
-        box = self.body(torso, (X(160), 236, 38, 30))
-        self.shaded_ellipse(X(318), base - 34 * bh, 50 * bw, 46 * bh, kd["coat"])
         self.leg(X(312), base - 30 * bh, X(314), 296)
+        if not self.react:
+            self.leg(X(166), leg_top, X(166), 296)
+        box = self.body(torso, (X(160), base - 30, 38, 30))
+        self.shaded_ellipse(X(318), base - 34 * bh, 50 * bw, 46 * bh, kd["coat"])
         if cape:
             # a hero's cape over the back, flying out behind
             self.shaded(smooth(self.scaled_pts(CAPE_STAND, ox, bw, bh, base, 16 if self.react else 0)),
@@ -937,8 +941,6 @@ class Pic:
             # a front paw lifted in greeting
             self.leg(X(166), leg_top, X(120), base - 4, paw=False)
             self.paw(X(114), base - 4, kd["paws"], 26, 18)
-        else:
-            self.leg(X(166), leg_top, X(166), 296)
         self.whole_head("happy" if self.react else kd["face"])
         return box
 
@@ -1012,9 +1014,9 @@ class Pic:
                      'fill="%s" %s/>' % (c("moon"), self.line(4)))
             taken.append((8, 6, 42, 48))
         if "shootingstar" in kd["extra"]:
-            self.add('<path d="M 136,30 L 104,46 M 140,38 L 112,56" %s/>' % self.stroke(4, "honey"))
-            self.add('<path d="%s" fill="%s" %s/>' % (star5_d(140, 28, 13), c("butter"), self.line(4)))
-            taken.append((100, 10, 156, 60))
+            self.add('<path d="M 52,20 L 82,6 M 52,32 L 84,20" %s/>' % self.stroke(4, "honey"))
+            self.add('<path d="%s" fill="%s" %s/>' % (star5_d(38, 30, 14), c("butter"), self.line(4)))
+            taken.append((20, 2, 88, 48))
         if "petals" in kd["extra"]:
             for x, y, a in ((22, 60, -30), (140, 70, 20), (30, 104, 40)):
                 if free(x, y, 8):
@@ -1037,7 +1039,8 @@ class Pic:
                     taken.append((x - r * 2, y - r * 2, x + r * 2, y + r * 2))
                     n += 1
         if self.react:
-            self.add('<path d="%s" fill="%s" %s/>' % (heart_d(20, 34, 11), c("rose"), self.line(4)))
+            if not ({"moon", "shootingstar"} & set(kd["extra"])):  # those keep the corner
+                self.add('<path d="%s" fill="%s" %s/>' % (heart_d(20, 34, 11), c("rose"), self.line(4)))
             if kd["react"] == "notes":
                 self.note(140, 20)
             else:
