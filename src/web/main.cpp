@@ -7,8 +7,10 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/game.h"
 #include "build_settings.h"
@@ -121,6 +123,7 @@ class WebShell {
 
   rt::Stage& stage() { return stage_; }
   rt::SaveStore& store() { return store_; }
+  rt::SeededRandom& random() { return random_; }
   const std::string& screens() const { return screens_; }
   const render::Letterbox& letterbox() const { return painter_.letterbox(); }
   std::string stats() const {
@@ -351,7 +354,7 @@ std::string num(double v) {
 
 // screen · screens (every root label reached so far) · stats (ticks and canvas draws so far) ·
 // clip PATH · prop PATH NAME · get KEY · point PATH (CSS pixels of a point where a finger lands
-// on the clip, or "none")
+// on the clip, or "none") · random X… (the next draws, each in [0, 1))
 std::string queryLine(const std::string& line) {
   std::vector<std::string> w;
   for (size_t i = 0; i < line.size();) {
@@ -367,6 +370,19 @@ std::string queryLine(const std::string& line) {
   if (w[0] == "stats" && w.size() == 1) return theShell->stats();
   if (w[0] == "screens" && w.size() == 1) return theShell->screens();
   if (w[0] == "get" && w.size() == 2) return rt::formatValue(theShell->store().get(w[1]));
+  if (w[0] == "random" && w.size() >= 2) {
+    // As the script driver's: the next draws return these values (the picture test's
+    // capsule); the player's own game never asks.
+    std::vector<double> values;
+    for (size_t i = 1; i < w.size(); ++i) {
+      char* end = nullptr;
+      double v = std::strtod(w[i].c_str(), &end);
+      if (end == w[i].c_str() || *end || !(v >= 0 && v < 1)) return "error not a draw " + w[i];
+      values.push_back(v);
+    }
+    for (double v : values) theShell->random().feed(v);
+    return "ok";
+  }
   if (w.size() < 2) return "error unknown query";
   rt::Clip* c = st.find(w[1]);
   if (!c) return "error no clip " + w[1];

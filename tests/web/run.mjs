@@ -28,7 +28,7 @@ const workDir = process.argv[3]
 
 const kSaveKey = 'whiskerhouse';
 const kPhone = { width: 390, height: 844, deviceScaleFactor: 3, mobile: true };
-const kRunLimitMs = 120_000;  // a hung browser ends the run rather than the CI job
+const kRunLimitMs = 180_000;  // a hung browser ends the run rather than the CI job
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
@@ -531,6 +531,109 @@ async function player(tabs, base) {
 let server = null;
 process.on('exit', () => server?.stop());  // also when a signal or the watchdog ends the run
 
+// --- the desktop's pictures: a few states of the picture suite (tests/pictures), set up the
+// same way, drawn by the page and compared with the desktop's reference. Fonts and
+// anti-aliasing differ between the two painters, so both pictures are taken down to a
+// quarter of the stage (180x320) and a pixel differs when a channel moves by more than
+// kPictureLevels; a state fails when more than kPictureShare of its pixels differ. A shell
+// that draws another screen, or nothing, is far past that.
+
+const kPictureLevels = 40;
+const kPictureShare = 0.06;
+
+// The desktop states' save keys (their `set` lines), now taken as the page's now.
+const kPictureStates = [
+  { name: 'room3_papa_day', save: { room: '3', minit: '40' }, steps: [] },
+  { name: 'menu_open', save: { room: '3', minit: '40' }, steps: [['tap', 'game.menuMc.menuBtn']] },
+  {
+    name: 'capsule_result_normal',
+    save: { room: '4', coin: '65' },
+    steps: [['tap', 'game.room4.gtMc'], ['random', '0.2 0.3'], ['tap', 'game.room4.gtWin.g1btn'],
+      ['until', 'game.room4.gtWin.close2Btn']],
+  },
+  {
+    name: 'cat_album_page1',
+    save: {
+      fcat1: '1', fcat2: '4', fcat5: '11', fcat7: '2', fcat10: '3', fcat13: '1', fcat17: '6',
+      fcat19: '2', fcat22: '1', fcat26: '8', fcat28: '3', fcat30: '1',
+    },
+    steps: [['tap', 'game.menuMc.menuBtn'], ['tap', 'game.menuMc.catAlbumBtn']],
+  },
+];
+
+function pictureSave(nowMs, keys) {
+  const v = { ft: 'true', upd: '3', startTime: `${nowMs}.0`, nowtime: String(Math.floor(nowMs / 1000)),
+    ...keys };
+  const lines = Object.entries(v).map(([k, x]) => `${JSON.stringify(k)}\t${x}`);
+  return ['whiskerhouse save 1', ...lines, ''].join('\n');
+}
+
+// The share of differing pixels between the canvas's stage and the reference PNG (base64).
+function canvasAgainst(tab, referencePng) {
+  return tab.eval(`(async () => {
+    const W = 180, H = 320, levels = ${kPictureLevels};
+    const canvas = document.getElementById('stage');
+    const s = Math.min(canvas.width / 720, canvas.height / 1280);
+    const sw = Math.round(720 * s), sh = Math.round(1280 * s);
+    const sx = Math.floor((canvas.width - sw) / 2), sy = Math.floor((canvas.height - sh) / 2);
+    const ref = new Image();
+    ref.src = 'data:image/png;base64,${referencePng}';
+    await ref.decode();
+    const small = (src, x, y, w, h) => {
+      const c = document.createElement('canvas');
+      c.width = W; c.height = H;
+      const g = c.getContext('2d');
+      g.imageSmoothingQuality = 'high';
+      g.drawImage(src, x, y, w, h, 0, 0, W, H);
+      return g.getImageData(0, 0, W, H).data;
+    };
+    const a = small(canvas, sx, sy, sw, sh), b = small(ref, 0, 0, 720, 1280);
+    let differing = 0;
+    for (let i = 0; i < a.length; i += 4) {
+      if (Math.abs(a[i] - b[i]) > levels || Math.abs(a[i + 1] - b[i + 1]) > levels ||
+          Math.abs(a[i + 2] - b[i + 2]) > levels) ++differing;
+    }
+    return differing / (W * H);
+  })()`);
+}
+
+async function pictures(tabs, base) {
+  for (const state of kPictureStates) {
+    await check(`the page draws ${state.name} as the desktop does`, async () => {
+      const reference = path.join(root, 'tests/pictures/references', `${state.name}.png`);
+      expect(fs.existsSync(reference), `no desktop reference ${reference}`);
+      const tab = await tabs.openTab(state.name, await tabs.newContext());
+      await tab.goto(`${base}manifest.json`);
+      const save = JSON.stringify(pictureSave(Date.now(), state.save));
+      await tab.eval(`localStorage.setItem(${JSON.stringify(kSaveKey)}, ${save})`);
+      await tab.goto(base);
+      await tab.gameUp();
+      await until('the house', async () => (await tab.query('screen')) === 'game', 20_000);
+      for (const [what, arg] of state.steps) {
+        if (what === 'random') {
+          expect(await tab.query(`random ${arg}`) === 'ok', `random ${arg} was not taken`);
+        } else if (what === 'until') {
+          await until(`${arg} shown`, async () => / visible=true$/.test(await tab.query(`clip ${arg}`)));
+        } else {
+          await tab.tap(await waitFor(`${arg} on screen`, () => tab.point(arg)));
+        }
+        await sleep(400);  // the tap's paw print fades, a window finishes opening
+      }
+      // Art arrives in the background: the canvas may need a moment to show all of it.
+      const png = fs.readFileSync(reference).toString('base64');
+      let share = 1;
+      const end = Date.now() + 10_000;
+      while ((share = await canvasAgainst(tab, png)) > kPictureShare && Date.now() < end) await sleep(250);
+      const file = path.join(workDir, `${state.name}.png`);
+      fs.writeFileSync(file, Buffer.from(await tab.screenshot(), 'base64'));
+      expect(share <= kPictureShare,
+        `${(share * 100).toFixed(1)} % of the picture differs from the desktop's (at most ` +
+        `${kPictureShare * 100} % may); the page's: ${file}, the desktop's: ${reference}`);
+      console.log(`        ${state.name}: ${(share * 100).toFixed(2)} % differs`);
+    });
+  }
+}
+
 async function main() {
   const watchdog = setTimeout(() => {
     console.log(`FAILED  the run: not over after ${kRunLimitMs / 1000} s`);
@@ -555,10 +658,14 @@ async function main() {
     const b = new Tabs(await browser.newBrowserCDPSession());
     const base = `http://127.0.0.1:${server.port}/`;
     // Two players side by side, each in a browsing context of its own.
-    const flows = await Promise.allSettled([newPlayer(b, base), player(b, base)]);
+    const flows = await Promise.allSettled([newPlayer(b, base), player(b, base), pictures(b, base)]);
     for (const f of flows) if (f.status === 'rejected') throw f.reason;
     await check('no uncaught errors in any page', async () => {
       expect(pageErrors.length === 0, pageErrors.join('; '));
+    });
+    await check('every picture the pages asked for was there', async () => {
+      const missing = allLogs.filter((l) => / is missing or broken/.test(l));
+      expect(missing.length === 0, missing.join('; '));
     });
   } finally {
     await browser?.close().catch(() => {});
