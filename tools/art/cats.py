@@ -140,7 +140,8 @@ CAPE_STAND = [(150, 196), (240, 172), (320, 152), (396, 116), (414, 176), (392, 
 # --- the kinds --------------------------------------------------------------------------
 #
 # coat       fur colour (a palette name with a shade)
-# pose       sitting, loaf, lying, standing, grooming, stretching; build: BUILDS
+# pose       sitting, loaf, lying, standing, grooming (a paw at the mouth), beckoning (a paw
+#            raised for luck), stretching (a bow, rump up); build: BUILDS
 # head/body  markings, each a tuple (kind, colour, ...) drawn inside the part
 # ears       "pointed", "tall", "round", "tuft", "fold1" (right ear folded), "fold2"; earCol
 # paws       colour of the paws (socks)
@@ -478,7 +479,7 @@ class Pic:
                 x, y = at(u, v)
                 self.add('<path d="%s" fill="%s"/>' % (star4_d(x, y, r), c("moon")))
         elif t == "burrs":
-            for u, v in [(0.25, 0.55), (0.7, 0.4)]:
+            for u, v in [(0.8, 0.5), (0.64, 0.82)]:
                 x, y = at(u, v)
                 self.add('<path d="%s" fill="%s" %s/>' % (star5_d(x, y, 12), c("sageShade"), self.line(self.D)))
 
@@ -860,7 +861,6 @@ class Pic:
         elif groom:
             # licking the paw: the arm comes up in front of the chest to the mouth
             px, py = self.hmap(196, 196)
-            col = kd["paws"]
             self.tube("M %s,%s L %s,%s" % (f(150 + 34 * bw), f(312 - 20), f(px + 4), f(py + 14)),
                       kd["coat"], 38)
             self.raised_paw(px, py, rot=-40)
@@ -907,10 +907,7 @@ class Pic:
             self.tail((150 + 246 * bw, 290), name="loafwrap", sc=1.0)
         for x in (cx - 52, cx + 32):
             self.paw(x, 302, kd["paws"], 34, 16)
-        face = "happy" if self.react else kd["face"]
-        if face == "up":
-            face = "up"
-        self.whole_head(face)
+        self.whole_head("happy" if self.react else kd["face"])
         return box
 
     def pose_standing(self):
