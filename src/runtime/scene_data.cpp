@@ -159,7 +159,7 @@ struct Reader {
       }
     }
     for (auto [key, flag] : {std::pair{"plain", &c.plain}, std::pair{"stops", &c.stops},
-                              std::pair{"hits", &c.hits}}) {
+                             std::pair{"hits", &c.hits}, std::pair{"above", &c.above}}) {
       if (auto it = o.find(key); it != o.end()) {
         if (!it->is_boolean()) return fail(where, std::string("\"") + key + "\" must be true or false");
         *flag = it->get<bool>();

@@ -27,7 +27,8 @@
 //   it); "stops": true for a class that holds still on every frame it reaches; "code": the
 //   registered behaviour to use when it is not the class's own name (several pictures, one
 //   behaviour); "props": texts the behaviour reads ({"voice": "cat2SE"}); "hits": false for
-//   an effect drawn over things that must still take the finger.
+//   an effect drawn over things that must still take the finger; "above": true for a window
+//   whose dim covers the whole stage although the clip lives deep in it.
 #pragma once
 
 #include <map>
@@ -83,6 +84,9 @@ struct ClassData {
   bool plain = false;
   bool stops = false;
   bool hits = true;  // false: the clip and its children never take the finger (effects)
+  // true: drawn over the whole stage and the first to take the finger, wherever the clip sits
+  // in the tree (a room's window that dims everything, the main scene's bar included).
+  bool above = false;
   std::string code;  // registered behaviour; empty: the class's own name
   std::map<std::string, std::string, std::less<>> props;
 

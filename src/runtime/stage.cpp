@@ -459,8 +459,9 @@ bool Stage::ownLookCovers(const Clip& c, double lx, double ly) const {
   return false;
 }
 
-Clip* Stage::hitClip(Clip& c, const Affine& parentXf, double x, double y) const {
+Clip* Stage::hitClip(Clip& c, const Affine& parentXf, double x, double y, bool lifted) const {
   if (!c.visible_ || !c.data_->hits) return nullptr;
+  if (c.data_->above && !lifted) return nullptr;  // tested before the rest of the stage
   Affine xf = parentXf * c.localTransform();
   for (size_t i = c.children_.size(); i-- > 0;)
     if (Clip* hit = hitClip(*c.children_[i], xf, x, y)) return hit;
@@ -507,16 +508,40 @@ bool Stage::reachablePoint(const Clip& target, double& x, double& y) const {
   return false;
 }
 
+// The clips drawn above everything, in the order they are drawn: those of the tree first,
+// then those inside them.
+void Stage::collectAbove(Clip& c, const Affine& parentXf, Lifted& out, bool lifted) const {
+  if (!c.visible_ || !c.data_->hits) return;
+  if (c.data_->above && !lifted) {
+    out.emplace_back(&c, parentXf);
+    return;
+  }
+  Affine xf = parentXf * c.localTransform();
+  for (const auto& child : c.children_) collectAbove(*child, xf, out);
+}
+
 Clip* Stage::hitTest(double x, double y) const {
   if (!root_) return nullptr;
+  Lifted above;
+  collectAbove(*root_, Affine{}, above);
+  for (size_t i = 0; i < above.size(); ++i) {
+    auto [clip, xf] = above[i];
+    collectAbove(*clip, xf, above, true);
+  }
+  for (size_t i = above.size(); i-- > 0;)
+    if (Clip* hit = hitClip(*above[i].first, above[i].second, x, y, true)) return hit;
   return hitClip(*root_, Affine{}, x, y);
 }
 
 // --- drawing
 
-void Stage::drawClip(const Clip& c, const Affine& parentXf, double parentAlpha,
-                     DrawList& out) const {
+void Stage::drawClip(const Clip& c, const Affine& parentXf, double parentAlpha, DrawList& out,
+                     std::vector<Above>& above, bool lifted) const {
   if (!c.visible_) return;
+  if (c.data_->above && !lifted) {
+    above.push_back({&c, parentXf, parentAlpha});
+    return;
+  }
   Affine xf = parentXf * c.localTransform();
   double alpha = parentAlpha * c.pose_.a;
   if (alpha <= 0) return;
@@ -553,15 +578,21 @@ void Stage::drawClip(const Clip& c, const Affine& parentXf, double parentAlpha,
     while (ci < c.children_.size() && c.children_[ci]->layer_ && c.children_[ci]->layer_ < &layer)
       ++ci;
     if (ci < c.children_.size() && c.children_[ci]->layer_ == &layer)
-      drawClip(*c.children_[ci], xf, alpha, out);
+      drawClip(*c.children_[ci], xf, alpha, out, above);
   }
   for (const auto& child : c.children_)
-    if (!child->layer_) drawClip(*child, xf, alpha, out);  // added by code: on top
+    if (!child->layer_) drawClip(*child, xf, alpha, out, above);  // added by code: on top
 }
 
 void Stage::buildDrawList(DrawList& out) const {
   out.clear();
-  if (root_) drawClip(*root_, Affine{}, 1.0, out);
+  if (!root_) return;
+  std::vector<Above> above;
+  drawClip(*root_, Affine{}, 1.0, out, above);
+  for (size_t i = 0; i < above.size(); ++i) {
+    Above a = above[i];  // drawing it may add more
+    drawClip(*a.clip, a.parentXf, a.parentAlpha, out, above, true);
+  }
 }
 
 }  // namespace rt

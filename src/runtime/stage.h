@@ -19,6 +19,7 @@
 #include <string_view>
 #include <typeindex>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "runtime/clip.h"
@@ -203,8 +204,17 @@ class Stage {
   void notifyLeaving(Clip& c);
   void markDropped(Clip& c);
   void collectPlaying(Clip& c);
-  void drawClip(const Clip& c, const Affine& parentXf, double parentAlpha, DrawList& out) const;
-  Clip* hitClip(Clip& c, const Affine& parentXf, double x, double y) const;
+  // A clip whose class is drawn above everything, with where its parent put it.
+  struct Above {
+    const Clip* clip;
+    Affine parentXf;
+    double parentAlpha;
+  };
+  void drawClip(const Clip& c, const Affine& parentXf, double parentAlpha, DrawList& out,
+                std::vector<Above>& above, bool lifted = false) const;
+  using Lifted = std::vector<std::pair<Clip*, Affine>>;  // with the parent's transform
+  void collectAbove(Clip& c, const Affine& parentXf, Lifted& out, bool lifted = false) const;
+  Clip* hitClip(Clip& c, const Affine& parentXf, double x, double y, bool lifted = false) const;
   bool ownLookCovers(const Clip& c, double lx, double ly) const;
 
   const SceneData& data_;

@@ -151,3 +151,44 @@ TEST(InputEffects, ClipsThatTakeNoHitsLetTheTapThrough) {
 }
 
 }  // namespace
+
+namespace {
+
+// A room's window that dims everything lives in the room, under the main scene's bar in the
+// tree; it must still be drawn over the bar and take the finger first, and a hidden one
+// neither draws nor hits.
+TEST(AboveClips, AWindowDeepInTheTreeDrawsOverLaterSiblingsAndTakesTheFingerFirst) {
+  TestStage t(R"({"classes": [
+    {"name": "rootMc", "frames": 1, "layers": [
+      {"clip": "room", "class": "roomMc", "x": 0, "y": 0},
+      {"clip": "bar", "class": "barMc", "x": 0, "y": 0}]},
+    {"name": "roomMc", "frames": 1, "layers": [
+      {"art": "room/bg", "w": 720, "h": 1280},
+      {"clip": "win", "class": "winMc", "x": 0, "y": 0},
+      {"clip": "spot", "class": "spotMc", "x": 0, "y": 600}]},
+    {"name": "winMc", "frames": 1, "above": true, "layers": [
+      {"art": "win/dim", "w": 720, "h": 1280},
+      {"clip": "okBtn", "class": "spotMc", "x": 100, "y": 100}]},
+    {"name": "spotMc", "frames": 1, "hit": [0, 0, 100, 100]},
+    {"name": "barMc", "frames": 1, "layers": [{"art": "ui/bar", "w": 720, "h": 120}]}
+  ]})");
+  t.stage->start("rootMc");
+  auto arts = [&] {
+    rt::DrawList list;
+    t.stage->buildDrawList(list);
+    std::vector<std::string> out;
+    for (const auto& item : list.items) out.emplace_back(item.art);
+    return out;
+  };
+  EXPECT_EQ(arts(), (std::vector<std::string>{"room/bg", "ui/bar", "win/dim"}));
+  EXPECT_EQ(t.stage->hitTest(50, 50), &t.at("room.win")) << "the dim covers the bar";
+  EXPECT_EQ(t.stage->hitTest(150, 150), &t.at("room.win.okBtn"));
+  EXPECT_EQ(t.stage->hitTest(50, 650), &t.at("room.win")) << "and the spot drawn after it";
+
+  t.at("room.win").setVisible(false);
+  EXPECT_EQ(arts(), (std::vector<std::string>{"room/bg", "ui/bar"}));
+  EXPECT_EQ(t.stage->hitTest(50, 650), &t.at("room.spot"));
+  EXPECT_EQ(t.stage->hitTest(50, 50), &t.at("bar"));
+}
+
+}  // namespace
