@@ -28,7 +28,13 @@ int papaRoomMc::clockFrame(int minit) {
 
 void papaRoomMc::build() {
   minit_ = store().getInt("minit");
+  if (!showNightIfDue(minit_)) child("bg").gotoAndStop(viewFrame(minit_));
   SetUp();
+}
+
+int papaRoomMc::viewFrame(int minit) {
+  int clock = clockFrame(minit);
+  return clock == 1 ? 3 : clock == 12 ? 4 : 1;  // dawn in the first hour, dusk before night
 }
 
 void papaRoomMc::SetUp() {
@@ -37,6 +43,7 @@ void papaRoomMc::SetUp() {
 }
 
 void mamaRoomMc::build() {
+  showNightIfDue(store().getInt("minit"));
   SetUp();
   addTap(child("gtMc"), &mamaRoomMc::machineTap);
 }

@@ -34,6 +34,8 @@ class papaRoomMc : public familyRoomMc {
   int flagCount() const override { return 6; }
   // The wall clock's frame for a time of day: 1 up to 10, then one frame per 10 units.
   static int clockFrame(int minit);
+  // The window's view by day: 1 day, 3 dawn, 4 dusk (2 is the night).
+  static int viewFrame(int minit);
 
  protected:
   void build() override;

@@ -26,8 +26,11 @@ gameSceneMc& roomMc::main() { return parentAs<gameSceneMc>(); }
 
 bool roomMc::onScreen() { return main().p == number(); }
 
-void roomMc::showNightIfDue(int minit) {
-  if (isNight(minit)) child("bg").gotoAndStop(2);
+bool roomMc::showNightIfDue(int minit) {
+  if (!isNight(minit)) return false;
+  child("bg").gotoAndStop(2);
+  child("nightMc").gotoAndStop(2);  // one layer darkens all the room holds; its lights stay
+  return true;
 }
 
 std::optional<rt::Value> roomMc::property(std::string_view name) const {

@@ -39,8 +39,9 @@ class roomMc : public rt::Clip {
  protected:
   void frameAction(int frame) override;
   virtual void build() {}
-  // Night picture while the clock says so.
-  void showNightIfDue(int minit);
+  // Night picture and the night layer over the room's contents while the clock says so;
+  // true when it is night.
+  bool showNightIfDue(int minit);
 
  private:
   // The flags belong to the room clip: a rebuild keeps them.

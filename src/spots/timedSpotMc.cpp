@@ -77,12 +77,14 @@ void timedSpotMc::AddSet() {
   rt::Clip& item = child("itemMc");
   item.gotoAndStop("off");
   item.setVisible(true);
+  child("restMc").setVisible(false);
 }
 
 void timedSpotMc::MyuSet() {
   rt::Clip& item = child("itemMc");
   item.gotoAndStop("off");
   item.setVisible(false);
+  child("restMc").setVisible(true);  // the toy stays in the room, dimmed, while it rests
   mflag = true;
 }
 
