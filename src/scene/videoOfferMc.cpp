@@ -31,6 +31,7 @@ void videoOfferMc::frameAction(int frame) {
     addTick(&videoOfferMc::onTick);
     openedAt = services().clock.nowMs();
     addTap(child("noBtn"), &videoOfferMc::noTap);
+    child("offlineTextField").setVisible(!jflag);
   } else if (frame == kRewardFrame) {
     stop();
     int64_t t = services().clock.nowS() - timedSpotMc::kRestSeconds;
@@ -60,6 +61,7 @@ void videoOfferMc::onTick() {
     yes.setAlpha(0.3);
     removeTap(yes, &videoOfferMc::yesTap);
   }
+  child("offlineTextField").setVisible(!jflag);  // why the button is dim
   if (flag) {
     dropHandlers();
     gotoAndPlay(3);
