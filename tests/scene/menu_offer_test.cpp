@@ -87,6 +87,19 @@ TEST_F(Offer, DeclineOrSwipeAwayClosesItWithoutReward) {
   EXPECT_FALSE(mainOf(g).mflag);
 }
 
+TEST_F(Offer, ALineSaysWhyWatchIsDimUntilTheNetworkIsFound) {
+  const std::string line = wt + ".offlineTextField";
+  open();
+  EXPECT_TRUE(g.visible(line));
+  EXPECT_NE(g.one("clip " + line).find("text=\"Connect to the internet to watch a video.\""),
+            std::string::npos);
+  g.run("reachable\ntick");
+  EXPECT_FALSE(g.visible(line));
+  g.run("tap " + wt + ".noBtn");
+  open();
+  EXPECT_TRUE(g.visible(line)) << "each opening asks the network again";
+}
+
 TEST_F(Offer, TheOfferSurvivesATripToTheBackground) {
   open();
   rt::Clip* offer = &g.d.clip(wt);

@@ -48,16 +48,35 @@ TEST(Rooms, NightAndTheWallClockFollowTheTimeOfDay) {
     int minit;
     bool night;
     int clock;
+    int papaBg;  // the father's window: 1 day, 2 night, 3 dawn, 4 dusk
   };
-  for (Case c : {Case{0, false, 1}, Case{10, false, 1}, Case{11, false, 2}, Case{119, false, 12},
-                 Case{120, true, 12}, Case{171, true, 18}, Case{180, true, 18}, Case{-5, false, 1}}) {
+  for (Case c : {Case{0, false, 1, 3}, Case{10, false, 1, 3}, Case{11, false, 2, 1},
+                 Case{119, false, 12, 4}, Case{120, true, 12, 2}, Case{171, true, 18, 2},
+                 Case{180, true, 18, 2}, Case{-5, false, 1, 3}}) {
     Game g;
     // The clock has just run: the rooms see this time of day as they are built.
     g.startInHouse(3, "set minit " + std::to_string(c.minit) + "\nset nowtime 1767225606");
-    EXPECT_EQ(g.frameOf("game.room1.bg"), c.night ? 2 : 1) << c.minit;
-    EXPECT_EQ(g.frameOf("game.room2.bg"), c.night ? 2 : 1) << c.minit;
+    for (const char* room : {"game.room1", "game.room2", "game.room4"})
+      EXPECT_EQ(g.frameOf(std::string(room) + ".bg"), c.night ? 2 : 1) << room << " " << c.minit;
+    EXPECT_EQ(g.frameOf("game.room3.bg"), c.papaBg) << c.minit;
+    for (int r = 1; r <= 4; ++r)  // the night layer over everything a room holds
+      EXPECT_EQ(g.frameOf("game.room" + std::to_string(r) + ".nightMc"), c.night ? 2 : 1)
+          << "room" << r << " " << c.minit;
     EXPECT_EQ(g.frameOf("game.room3.tk"), c.clock) << c.minit;
   }
+}
+
+// The night layer darkens the room but takes no finger: what is under it still answers.
+TEST(Rooms, AtNightATapReachesWhatIsUnderTheNightLayer) {
+  Game g;
+  g.startInHouse(2, "set minit 140\nset nowtime 1767225606");
+  ASSERT_EQ(g.frameOf("game.room2.nightMc"), 2);
+  const int before = g.propInt("game", "coin");
+  g.run("tapxy 102 1010");  // the box, spot4Mc
+  EXPECT_EQ(g.propInt("game", "coin"), before + 2);
+  EXPECT_EQ(g.propInt("game.room2", "itme3"), 1);
+  g.run("swipe right\ntick 30\ntapxy 120 650");  // the garden's snack sign
+  EXPECT_EQ(g.frameOf("game.room1.setMc"), 2);
 }
 
 TEST(Rooms, EachFamilyRoomHasItsPlaySpots) {

@@ -54,12 +54,15 @@ TEST(TimedSpot, RestsThreeHundredSecondsFromTheTap) {
   const std::string spot = "game.room3.spot2Mc";
   g.run("tap " + spot + ".catMc\ntick");
   EXPECT_EQ(g.d.clip(spot + ".itemMc").currentLabel(), "on") << "the cat plays there";
+  EXPECT_FALSE(g.visible(spot + ".restMc"));
   g.run("tap game.room3.cat2.catMc\ntick");  // the cat moves on: the spot rests
   EXPECT_FALSE(g.visible(spot + ".itemMc"));
+  EXPECT_TRUE(g.visible(spot + ".restMc")) << "the toy stays in the room while it rests";
   g.run("advance 299\ntick");
   EXPECT_FALSE(g.visible(spot + ".itemMc"));
   g.run("advance 1\ntick");
   EXPECT_TRUE(g.visible(spot + ".itemMc")) << "ready again exactly 300 s after the tap";
+  EXPECT_FALSE(g.visible(spot + ".restMc"));
   int before = coin(g);
   g.run("tap " + spot + ".catMc");
   EXPECT_EQ(coin(g), before + 2);
