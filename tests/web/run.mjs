@@ -539,11 +539,12 @@ process.on('exit', () => server?.stop());  // also when a signal or the watchdog
 // that draws another screen, or nothing, is far past that.
 
 const kPictureLevels = 40;
-const kPictureShare = 0.06;
+const kPictureShare = 0.02;  // measured: 0.2–0.4 %; the cat on another spot is 3.7 %
 
 // The desktop states' save keys (their `set` lines), now taken as the page's now.
 const kPictureStates = [
-  { name: 'room3_papa_day', save: { room: '3', minit: '40' }, steps: [] },
+  // The cat takes a play spot by chance at the start; the tap puts it where the desktop's is.
+  { name: 'room3_papa_day', save: { room: '3', minit: '40' }, steps: [['tap', 'game.room3.cat1.catMc']] },
   { name: 'menu_open', save: { room: '3', minit: '40' }, steps: [['tap', 'game.menuMc.menuBtn']] },
   {
     name: 'capsule_result_normal',
