@@ -28,6 +28,9 @@ class StoreBackend {
   // Makes all of `changes` durable together, or none of them; false on failure. An unset
   // value removes its key.
   virtual bool write(const ValueMap& changes) = 0;
+  // A message for the player about the save itself (e.g. that it was restored from a
+  // backup), handed out once: empty when there is none or it was already taken.
+  virtual std::string takeNotice() { return {}; }
 };
 
 // Keeps its "durable" values in memory: enough for tests, and a restart of the headless
@@ -69,6 +72,9 @@ class SaveStore {
   // Makes every change since the last successful flush durable in one step. Returns false
   // when the backend failed; the changes stay pending for the next flush.
   bool flush();
+
+  // The backend's one-time message for the player; empty when there is none.
+  std::string takeNotice() { return backend_.takeNotice(); }
 
   bool hasPendingChanges() const { return !dirty_.empty(); }
   const ValueMap& values() const { return values_; }
