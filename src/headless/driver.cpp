@@ -201,7 +201,58 @@ std::vector<std::string> Driver::script(std::string_view lines) {
   return out;
 }
 
+std::string printable(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  auto hex = [&out](unsigned char c) {
+    static const char digits[] = "0123456789abcdef";
+    out += "\\x";
+    out += digits[c >> 4];
+    out += digits[c & 15];
+  };
+  for (size_t i = 0; i < s.size();) {
+    auto c = static_cast<unsigned char>(s[i]);
+    if (c < 0x80) {
+      if (c < 0x20 || c == 0x7f)
+        hex(c);
+      else
+        out += static_cast<char>(c);
+      ++i;
+      continue;
+    }
+    // A whole UTF-8 sequence stays as it is, unless it is a C1 control (U+0080..U+009F).
+    size_t n = c >= 0xc2 && c <= 0xdf   ? 2
+               : c >= 0xe0 && c <= 0xef ? 3
+               : c >= 0xf0 && c <= 0xf4 ? 4
+                                        : 0;
+    bool whole = n > 0 && i + n <= s.size();
+    for (size_t k = 1; whole && k < n; ++k)
+      whole = (static_cast<unsigned char>(s[i + k]) & 0xc0) == 0x80;
+    if (whole) {
+      auto c1 = static_cast<unsigned char>(s[i + 1]);
+      // Overlong, surrogate and beyond-U+10FFFF forms are not UTF-8.
+      if ((c == 0xe0 && c1 < 0xa0) || (c == 0xed && c1 >= 0xa0) || (c == 0xf0 && c1 < 0x90) ||
+          (c == 0xf4 && c1 >= 0x90) || (c == 0xc2 && c1 < 0xa0))
+        whole = false;
+    }
+    if (!whole) {
+      hex(c);
+      ++i;
+      continue;
+    }
+    out.append(s.substr(i, n));
+    i += n;
+  }
+  return out;
+}
+
 std::vector<std::string> Driver::run(std::string_view line) {
+  auto out = command(line);
+  for (auto& l : out) l = printable(l);
+  return out;
+}
+
+std::vector<std::string> Driver::command(std::string_view line) {
   auto w = words(line);
   if (w.empty() || w[0][0] == '#') return {};
   std::string_view cmd = w[0];

@@ -29,12 +29,17 @@ struct DriverOptions {
   std::string assetDir;  // empty: the build's assets
 };
 
+// `s` with every control character (C0, DEL, C1, and any byte that is not UTF-8) written as
+// \xNN: a value from the save cannot start a line of its own or drive a terminal.
+std::string printable(std::string_view s);
+
 class Driver {
  public:
   explicit Driver(DriverOptions options = {});
   ~Driver();
 
-  // Runs one script line and returns what it prints, one string per line. Throws ScriptError.
+  // Runs one script line and returns what it prints, one string per line, each passed
+  // through printable(). Throws ScriptError.
   std::vector<std::string> run(std::string_view line);
   // Runs several lines (separated by newlines); returns all output.
   std::vector<std::string> script(std::string_view lines);
@@ -58,6 +63,7 @@ class Driver {
   void completeMusic();
 
  private:
+  std::vector<std::string> command(std::string_view line);
   void openStore();
   void startGame();
   void killGame();

@@ -1,11 +1,14 @@
 // whiskerhouse-script: the game without a window, driven by a line-based script.
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 #include "headless/driver.h"
 
@@ -19,10 +22,32 @@ int usage(const char* why) {
   return 2;
 }
 
-bool parseNumber(const char* s, double& out) {
-  char* end = nullptr;
-  out = std::strtod(s, &end);
-  return end && *end == '\0' && end != s;
+// The whole text, nothing before or after (no spaces, no sign on a seed).
+template <typename T>
+bool parseWhole(std::string_view s, T& out) {
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && p == s.data() + s.size() && !s.empty();
+}
+
+constexpr size_t kMaxLine = 1 << 20;
+
+enum class Read { Line, End, TooLong };
+
+// One line without its newline (or its CRLF's \r), never holding more than kMaxLine bytes.
+Read readLine(std::istream& in, std::string& line) {
+  line.clear();
+  std::streambuf* sb = in.rdbuf();
+  bool any = false;
+  for (;;) {
+    int c = sb->sbumpc();
+    if (c == std::char_traits<char>::eof()) return any ? Read::Line : Read::End;
+    any = true;
+    if (c == '\n') break;
+    if (line.size() > kMaxLine) return Read::TooLong;  // one over: room for a CRLF's \r
+    line.push_back(static_cast<char>(c));
+  }
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return line.size() > kMaxLine ? Read::TooLong : Read::Line;
 }
 
 }  // namespace
@@ -39,18 +64,20 @@ int main(int argc, char** argv) {
     } else if (a == "--data-dir") {
       const char* v = value();
       if (!v) return usage("--data-dir needs a folder");
+      std::error_code ec;
+      if (std::filesystem::exists(v, ec) && !std::filesystem::is_directory(v, ec))
+        return usage((std::string("--data-dir ") + v + " is not a folder").c_str());
       options.dataDir = v;
     } else if (a == "--seed") {
       const char* v = value();
-      double n;
-      if (!v || !parseNumber(v, n) || n < 0) return usage("--seed needs a whole number");
-      options.seed = static_cast<uint64_t>(n);
+      if (!v || !parseWhole(v, options.seed))
+        return usage("--seed needs a whole number from 0 to 18446744073709551615");
     } else if (a == "--start-ms") {
       const char* v = value();
-      double n;
-      // Within the clock's range (strtod also reads "inf" and "nan").
-      if (!v || !parseNumber(v, n) || !(std::fabs(n) <= 1e18))
-        return usage("--start-ms needs milliseconds");
+      double n = 0;
+      // Within the clock's range, as `advance` keeps it (from_chars also reads "inf", "nan").
+      if (!v || !parseWhole(v, n) || !(std::fabs(n) <= 1e18))
+        return usage("--start-ms needs milliseconds from -1e18 to 1e18");
       options.startMs = n;
     } else if (!a.empty() && a[0] == '-' && a != "-") {
       return usage(("unknown option " + a).c_str());
@@ -64,7 +91,12 @@ int main(int argc, char** argv) {
   std::ifstream fin;
   std::istream* in = &std::cin;
   if (file && std::strcmp(file, "-") != 0) {
-    fin.open(file);
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) {
+      std::fprintf(stderr, "whiskerhouse-script: %s is a folder, not a script\n", file);
+      return 2;
+    }
+    fin.open(file, std::ios::binary);
     if (!fin) {
       std::fprintf(stderr, "whiskerhouse-script: cannot read %s\n", file);
       return 2;
@@ -75,18 +107,27 @@ int main(int argc, char** argv) {
   try {
     headless::Driver driver(options);
     std::string line;
-    int n = 0;
-    while (std::getline(*in, line)) {
+    long n = 0;
+    for (;;) {
+      Read r = readLine(*in, line);
+      if (r == Read::End) break;
       ++n;
+      if (r == Read::TooLong) {
+        std::cout.flush();
+        std::fprintf(stderr, "whiskerhouse-script: line %ld: longer than 1 MiB\n", n);
+        return 2;
+      }
       try {
         for (const auto& out : driver.run(line)) std::cout << out << '\n';
       } catch (const headless::ScriptError& e) {
         std::cout.flush();
-        std::fprintf(stderr, "whiskerhouse-script: line %d: %s\n", n, e.what());
+        std::fprintf(stderr, "whiskerhouse-script: line %ld: %s\n", n,
+                     headless::printable(e.what()).c_str());
         return 2;
       } catch (const rt::Failure& e) {
         std::cout.flush();
-        std::fprintf(stderr, "whiskerhouse-script: line %d: game fault: %s\n", n, e.what());
+        std::fprintf(stderr, "whiskerhouse-script: line %ld: game fault: %s\n", n,
+                     headless::printable(e.what()).c_str());
         return 3;
       }
     }

@@ -12,6 +12,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "runtime/value.h"
 
@@ -41,6 +42,9 @@ class MemoryBackend : public StoreBackend {
   bool write(const ValueMap& changes) override;
 
   void setFailing(bool failing) { failing_ = failing; }
+  // A message to hand out once, as a disk backend does after restoring the save.
+  void setNotice(std::string notice) { notice_ = std::move(notice); }
+  std::string takeNotice() override { return std::exchange(notice_, {}); }
   const ValueMap& durable() const { return durable_; }
   int writes() const { return writes_; }
 
@@ -48,6 +52,7 @@ class MemoryBackend : public StoreBackend {
   ValueMap durable_;
   bool failing_ = false;
   int writes_ = 0;
+  std::string notice_;
 };
 
 class SaveStore {
@@ -77,6 +82,9 @@ class SaveStore {
   std::string takeNotice() { return backend_.takeNotice(); }
 
   bool hasPendingChanges() const { return !dirty_.empty(); }
+  // True from a failed flush until one succeeds: what the player plays now is not kept. A
+  // backend that could not open fails the first flush, which the start makes at once.
+  bool writesRefused() const { return failing_; }
   const ValueMap& values() const { return values_; }
 
   // Called after a failed flush (once per run of failures), for the log.
