@@ -24,6 +24,7 @@
 #include "headless/driver.h"
 #include "platform/sqlite_store.h"
 #include "runtime/save_store.h"
+#include "runtime/save_text.h"
 #include "runtime/scene_data.h"
 #include "runtime/value.h"
 
@@ -238,6 +239,24 @@ inline std::string storeRows(const uint8_t* data, size_t size) {
   rt::ValueMap second = again.load();
   if (describe(second) != describe(first))
     return "reopened save differs: had " + describe(first) + "| now " + describe(second);
+  return "";
+}
+
+// --- the portable save text
+
+// Any text is taken whole or refused with a reason; what is taken holds plain keys only,
+// writes out again, and that text reads back as the same keys, kinds and printed values.
+inline std::string saveText(const uint8_t* data, size_t size) {
+  rt::SaveTextValues r = rt::parseSaveText(asText(data, size));
+  if (!r.values) return r.error.empty() ? "refused without a reason" : "";
+  rt::SaveText out = rt::formatSaveText(*r.values);
+  if (!out.error.empty()) return "a save it read will not write: " + out.error;
+  rt::SaveTextValues again = rt::parseSaveText(out.text);
+  if (!again.values) return "its own text does not read back: " + again.error;
+  if (describe(*again.values) != describe(*r.values)) return "the values changed on the way";
+  for (const auto& [k, v] : *again.values)
+    if (v.kind() != r.values->at(k).kind()) return "the kind of " + k + " changed on the way";
+  if (rt::formatSaveText(*again.values).text != out.text) return "the text changed on the way";
   return "";
 }
 

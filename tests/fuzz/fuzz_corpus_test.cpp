@@ -30,6 +30,7 @@ const Target kTargets[] = {
     {"store_rows", fuzz::storeRows},
     {"scene_data", fuzz::sceneData},
     {"script", fuzz::script},
+    {"save_text", fuzz::saveText},
 };
 
 std::vector<std::filesystem::path> inputsOf(const std::string& target) {

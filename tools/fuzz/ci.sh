@@ -38,7 +38,7 @@ main() {
 
   status=0
   local running=0 pids=()
-  for t in value_text store_rows scene_data script; do
+  for t in value_text store_rows scene_data script save_text; do
     run_one "$t" &
     pids+=($!)
     running=$((running + 1))
