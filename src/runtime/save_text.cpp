@@ -116,6 +116,8 @@ SaveText formatSaveText(const ValueMap& values) {
 
 SaveTextValues parseSaveText(std::string_view text) {
   auto refuse = [](std::string why) { return SaveTextValues{std::nullopt, std::move(why)}; };
+  if (text.size() > kMaxSaveTextBytes)
+    return refuse("This file is too large to be a Whisker House save.");
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);  // an editor's byte order mark
   std::vector<std::string_view> all = lines(text);
   if (all.empty()) return refuse(kNotASave);

@@ -24,6 +24,9 @@ namespace rt {
 
 inline constexpr int kSaveTextVersion = 1;
 inline constexpr const char* kSaveTextTitle = "Whisker House save";
+// A whole house is a few kilobytes; a file far larger is something else picked by mistake,
+// and a reader need take no more than one byte past this to know.
+inline constexpr size_t kMaxSaveTextBytes = 1 << 20;
 
 // Letters, digits and '_', starting with a letter, at most 64 characters: every key the game
 // writes. Nothing else can stand on a line unquoted.

@@ -45,17 +45,44 @@ bool LocalStore::decode(const std::string& text, rt::ValueMap& out, int& skipped
   return true;
 }
 
-void LocalStore::keepAside(const std::string& text, const std::string& why) {
-  const std::string base = key_ + ".broken-" + std::to_string(std::llround(now_()));
+std::string LocalStore::keepCopy(const std::string& text, const std::string& what) {
+  const std::string base = key_ + "." + what + "-" + std::to_string(std::llround(now_()));
   std::string target = base;
   for (int n = 1; area_.get(target) && n < 1000; ++n) target = base + "-" + std::to_string(n);
-  if (area_.set(target, text)) {
+  return area_.set(target, text) ? target : std::string();
+}
+
+void LocalStore::keepAside(const std::string& text, const std::string& why) {
+  std::string target = keepCopy(text, "broken");
+  if (!target.empty()) {
     keptAside_ = target;
     log_("the save " + why + ": kept as " + target + ", a new save begins");
   } else {
     log_("the save " + why +
          " and could not be kept aside: it is left as it is and play is not saved");
   }
+}
+
+std::string LocalStore::replaceAll(const rt::ValueMap& values, std::string& error) {
+  std::string kept;
+  if (std::optional<std::string> text = area_.get(key_)) {
+    kept = keepCopy(*text, "before-import");
+    if (kept.empty()) {
+      error = "The house was not replaced: the browser would not keep a copy of it first.";
+      return {};
+    }
+  }
+  rt::ValueMap next;
+  for (const auto& [key, value] : values)
+    if (!value.isUnset()) next.emplace(key, value);
+  if (!area_.set(key_, encode(next))) {
+    error = "The house was not replaced: the browser would not store the new one.";
+    return {};
+  }
+  values_ = std::move(next);
+  loaded_ = true;
+  broken_ = false;  // whatever was there is kept under `kept`
+  return kept;
 }
 
 rt::ValueMap LocalStore::load() {

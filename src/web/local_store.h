@@ -45,6 +45,11 @@ class LocalStore : public rt::StoreBackend {
   // The key the last unreadable text was kept under, empty when none was.
   const std::string& keptAside() const { return keptAside_; }
 
+  // A house brought in from a save file: the save then holds exactly `values`. The text the
+  // save holds now is kept first under "<id>.before-import-<ms>" (returned; empty when there
+  // was no save); when that or the write is refused, nothing has changed and `error` says so.
+  std::string replaceAll(const rt::ValueMap& values, std::string& error);
+
   static std::string encode(const rt::ValueMap& values);
   // Reads `text`; false when it is not a save of ours. `skipped` counts lines that did not
   // read back.
@@ -52,6 +57,9 @@ class LocalStore : public rt::StoreBackend {
 
  private:
   void keepAside(const std::string& text, const std::string& why);
+  // Stores `text` under "<id>.<what>-<ms>", beside any copy kept before; the key, or empty
+  // when the area refused.
+  std::string keepCopy(const std::string& text, const std::string& what);
 
   TextArea& area_;
   std::string key_;

@@ -125,6 +125,8 @@ TEST(SaveText, RefusesWhatIsNotAWholeSaveOfAVersionItReads) {
       {head + "coin integer 5\ncoin integer 6\nend 2\n",
        "Line 3 of the save gives the key \"coin\" again."},
       {head + "\nend 0\n", "Line 2 of the save is empty."},
+      {head + std::string(kMaxSaveTextBytes, ' ') + "\nend 0\n",
+       "This file is too large to be a Whisker House save."},
   };
   for (const auto& c : cases) {
     SaveTextValues r = parseSaveText(c.text);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -145,3 +146,50 @@ TEST_F(LocalStoreTest, AKeptCopyNeverReplacesAnEarlierOne) {
 }
 
 }  // namespace
+
+TEST_F(LocalStoreTest, AnImportedHouseReplacesTheSaveWholeAfterTheOldOneIsKept) {
+  web::LocalStore store = open();
+  rt::SaveStore save("whiskerhouse", store);
+  save.set("coin", Value(10));
+  save.set("fcat3", Value(2));
+  ASSERT_TRUE(save.flush());
+  const std::string before = area.items["whiskerhouse"];
+  area.items["whiskerhouse.before-import-1766473200000"] = "an earlier import's copy";
+
+  const rt::ValueMap imported{{"coin", Value(700)}, {"ftori1", Value(rt::IntList{2, 0})}};
+  std::string error;
+  EXPECT_EQ(store.replaceAll(imported, error), "whiskerhouse.before-import-1766473200000-1");
+  EXPECT_EQ(error, "");
+  EXPECT_EQ(area.items["whiskerhouse.before-import-1766473200000-1"], before);
+  EXPECT_EQ(area.items["whiskerhouse.before-import-1766473200000"], "an earlier import's copy");
+  // fcat3 is gone: the save is the imported house, not a mix of the two.
+  EXPECT_EQ(open().load(), imported);
+  EXPECT_EQ(store.load(), imported);
+}
+
+TEST_F(LocalStoreTest, AnImportTheBrowserWillNotStoreChangesNothing) {
+  struct FussyArea : FakeArea {
+    std::function<bool(const std::string&)> refuses = [](const std::string&) { return false; };
+    bool set(const std::string& key, const std::string& text) override {
+      return !refuses(key) && FakeArea::set(key, text);
+    }
+  };
+  const std::pair<const char*, std::function<bool(const std::string&)>> cases[] = {
+      {"the copy", [](const std::string& k) { return k.starts_with("whiskerhouse.before"); }},
+      {"the new save", [](const std::string& k) { return k == "whiskerhouse"; }},
+  };
+  for (const auto& [name, refuses] : cases) {
+    SCOPED_TRACE(name);
+    FussyArea fussy;
+    web::LocalStore store(
+        fussy, "whiskerhouse", [](const std::string&) {}, [] { return 1.0; });
+    ASSERT_TRUE(store.write({{"coin", Value(10)}}));
+    const std::string before = fussy.items["whiskerhouse"];
+    fussy.refuses = refuses;
+    std::string error;
+    EXPECT_EQ(store.replaceAll({{"coin", Value(700)}}, error), "");
+    EXPECT_NE(error, "");
+    EXPECT_EQ(fussy.items["whiskerhouse"], before);
+    EXPECT_EQ(store.load(), (rt::ValueMap{{"coin", Value(10)}}));
+  }
+}
