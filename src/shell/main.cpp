@@ -25,6 +25,12 @@
 #include "shell/curl_probe.h"
 #include "shell/desktop_services.h"
 #include "shell/sdl_audio.h"
+#ifdef WH_TEST_AIDS
+#include <random>
+#include <set>
+
+#include "journal.h"
+#endif
 
 namespace {
 
@@ -47,7 +53,14 @@ const char* kHelp =
     "  --window WxH          open the window at this size instead of 405x720\n"
     "  --draw-every-tick     draw every tick as if something moved (to measure what\n"
     "                        animation costs)\n"
-    "  --help                show this text\n";
+    "  --help                show this text\n"
+#ifdef WH_TEST_AIDS
+    "\n"
+    "Test aids (built with the tests, for the kill campaign of docs/reliability.md):\n"
+    "  --autoplay SEED       play by itself: taps, swipes and trips behind, seeded\n"
+    "  --journal FILE        journal every flush of the save to FILE\n"
+#endif
+    ;
 
 struct Options {
   struct Shot {
@@ -59,6 +72,11 @@ struct Options {
   long quitAfterMs = -1;
   int windowW = kDefaultW, windowH = kDefaultH;
   bool drawEveryTick = false;
+#ifdef WH_TEST_AIDS
+  bool autoplay = false;
+  uint64_t autoplaySeed = 0;
+  std::string journal;
+#endif
 };
 
 bool parseMs(const char* s, long& out) {
@@ -105,6 +123,20 @@ int parseOptions(int argc, char** argv, Options& opt) {
         std::fprintf(stderr, "whiskerhouse: bad size for --window: %s\n", argv[i]);
         return 2;
       }
+#ifdef WH_TEST_AIDS
+    } else if (a == "--autoplay") {
+      if (!need(1)) return 2;
+      char* end = nullptr;
+      opt.autoplaySeed = std::strtoull(argv[++i], &end, 10);
+      if (!*argv[i] || *end || *argv[i] == '-') {
+        std::fprintf(stderr, "whiskerhouse: bad seed for --autoplay: %s\n", argv[i]);
+        return 2;
+      }
+      opt.autoplay = true;
+    } else if (a == "--journal") {
+      if (!need(1)) return 2;
+      opt.journal = argv[++i];
+#endif
     } else {
       std::fprintf(stderr, "whiskerhouse: unknown option %s (try --help)\n", a.c_str());
       return 2;
@@ -201,6 +233,13 @@ class Shell {
             scenes, registry,
             rt::Services{clock_, random_, store_, audio_, probe_, web_, extensions_, log_, app_}) {
     store_.setFailureReporter([this](const std::string& line) { log_.debug(line); });
+#ifdef WH_TEST_AIDS
+    if (!opt_.journal.empty()) {
+      journal_ = std::make_unique<reliability::JournalWriter>(opt_.journal);
+      journal_->watch(store_);
+    }
+    autoplayRng_.seed(opt_.autoplaySeed);
+#endif
     audio_.open();
     stage_.setStrict(false);
   }
@@ -216,6 +255,13 @@ class Shell {
   void present(bool settle);
   void timedActions(Clock::time_point started);
   void leave();
+#ifdef WH_TEST_AIDS
+  void autoplay();
+  std::unique_ptr<reliability::JournalWriter> journal_;
+  std::mt19937_64 autoplayRng_;
+  int autoplayWait_ = 0;
+  bool autoplayBehind_ = false;
+#endif
 
   Options opt_;
   SDL_Window* window_;
@@ -264,6 +310,9 @@ int Shell::run() {
     while (SDL_PollEvent(&e)) handle(e);
     if (shell::leaveRequested()) break;
     stage_.tick();
+#ifdef WH_TEST_AIDS
+    if (opt_.autoplay) autoplay();
+#endif
     next += kTick;
     // After a stall (a debugger, a slow disk) go on from now instead of ticking to catch up.
     if (now - next > Ms(100)) next = now + kTick;
@@ -313,6 +362,77 @@ void Shell::timedActions(Clock::time_point started) {
   }
   if (opt_.quitAfterMs >= 0 && elapsed >= opt_.quitAfterMs) shell::requestLeave();
 }
+
+#ifdef WH_TEST_AIDS
+// A player of sorts for the kill campaign: SDL events as the mouse and the window would send
+// them, through the same handling. Never the back key or a close: the game must not leave.
+void Shell::autoplay() {
+  if (autoplayWait_-- > 0) return;
+  std::uniform_real_distribution<double> u(0, 1);
+  auto& rng = autoplayRng_;
+  autoplayWait_ = 2 + static_cast<int>(u(rng) * 20);
+  const Uint32 id = SDL_GetWindowID(window_);
+  if (autoplayBehind_ || u(rng) < 0.05) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.windowID = id;
+    e.window.event = autoplayBehind_ ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
+    autoplayBehind_ = !autoplayBehind_;
+    SDL_PushEvent(&e);
+    return;
+  }
+  // Aim near something that takes a tap, at a point hit testing gives to it.
+  double sx = u(rng) * rt::Stage::kWidth, sy = u(rng) * rt::Stage::kHeight;
+  std::vector<rt::Clip*> targets = stage_.tapTargets();
+  std::set<const rt::Clip*> taking(targets.begin(), targets.end());
+  for (int tries = 0; tries < 30 && !targets.empty(); ++tries) {
+    double x, y;
+    targets[static_cast<size_t>(u(rng) * static_cast<double>(targets.size()))]
+        ->worldTransform()
+        .apply(u(rng) * 160 - 40, u(rng) * 160 - 40, x, y);
+    const rt::Clip* h = stage_.hitTest(x, y);
+    while (h && !taking.count(h)) h = h->parent();
+    if (h) {
+      sx = x;
+      sy = y;
+      break;
+    }
+  }
+  auto toWindow = [this](double stageX, double stageY, Sint32& wx, Sint32& wy) {
+    double ox, oy;
+    renderer_.letterbox().toOutput(stageX, stageY, ox, oy);
+    int ww = 1, wh = 1, pw = 1, ph = 1;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    SDL_GetRendererOutputSize(sdl_, &pw, &ph);
+    wx = static_cast<Sint32>(ox * ww / std::max(1, pw));
+    wy = static_cast<Sint32>(oy * wh / std::max(1, ph));
+  };
+  auto mouse = [&](Uint32 type, double stageX, double stageY) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+      e.motion.windowID = id;
+      e.motion.state = SDL_BUTTON_LMASK;
+      toWindow(stageX, stageY, e.motion.x, e.motion.y);
+    } else {
+      e.button.windowID = id;
+      e.button.button = SDL_BUTTON_LEFT;
+      e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+      e.button.clicks = 1;
+      toWindow(stageX, stageY, e.button.x, e.button.y);
+    }
+    SDL_PushEvent(&e);
+  };
+  mouse(SDL_MOUSEBUTTONDOWN, sx, sy);
+  if (u(rng) < 0.15) {
+    // A swipe: the finger moves far, quickly, sideways.
+    double dx = u(rng) < 0.5 ? -360 : 360;
+    for (int k = 1; k <= 4; ++k) mouse(SDL_MOUSEMOTION, sx + dx * k / 4, sy);
+    sx += dx;
+  }
+  mouse(SDL_MOUSEBUTTONUP, sx, sy);
+}
+#endif
 
 void Shell::activate() {
   if (active_) return;

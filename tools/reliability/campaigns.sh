@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The long reliability campaigns against the save, one after the other:
-#   kill     500 SIGKILLs of random play on a SQLite save (KILLS=…)
+#   kill     500 SIGKILLs of random play on a SQLite save (KILLS=…), then 100 of the desktop
+#            game playing by itself on SDL's offscreen driver (DESKTOP_KILLS=…)
 #   damaged  the damaged-save corpus with every key alone too, 2,000 inputs a case (SEEDS=…),
 #            under ASan/UBSan when the tree offers WH_SANITIZE, else in the plain build
 #   disk     full disk and read-only folder, during play and at the start (ROUNDS=…; root)
@@ -12,6 +13,7 @@ source "$ROOT/tools/common.sh"
 ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 JOBS="$(nproc 2>/dev/null || echo 2)"
 KILLS="${KILLS:-500}"
+DESKTOP_KILLS="${DESKTOP_KILLS:-100}"
 SEEDS="${SEEDS:-1}"
 ROUNDS="${ROUNDS:-20}"
 SEED="${SEED:-$(date +%s)}"
@@ -28,6 +30,8 @@ build() {  # build DIR [cmake options]
 
 build "$ROOT/build-rel"
 TOOL="$ROOT/build-rel/tools/reliability/whiskerhouse-reliability"
+DESKTOP="$ROOT/build-rel/src/whiskerhouse"
+cmake --build "$ROOT/build-rel" -j "$JOBS" --target whiskerhouse >/dev/null
 DAMAGED_TOOL="$TOOL"
 if grep -q WH_SANITIZE "$ROOT/CMakeLists.txt"; then
   build "$ROOT/build-rel-asan" -DWH_SANITIZE=ON
@@ -44,7 +48,10 @@ echo "campaigns ${WHAT[*]}, seed $SEED; log $LOG"
 status=0
 for w in "${WHAT[@]}"; do
   case "$w" in
-    kill) "$TOOL" kill --kills "$KILLS" --seed "$SEED" | tee -a "$LOG" || status=1 ;;
+    kill)
+      "$TOOL" kill --kills "$KILLS" --seed "$SEED" | tee -a "$LOG" || status=1
+      "$TOOL" kill --kills "$DESKTOP_KILLS" --seed "$SEED" --desktop "$DESKTOP" | tee -a "$LOG" \
+        || status=1 ;;
     damaged) "$DAMAGED_TOOL" damaged --every-key --seeds "$SEEDS" --jobs "$JOBS" --work "$WORK" \
       | tee -a "$LOG" || status=1 ;;
     disk) "$TOOL" disk --rounds "$ROUNDS" --seed "$SEED" | tee -a "$LOG" | tail -n 5 || status=1 ;;

@@ -3,6 +3,8 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 
 #include "platform/sqlite_store.h"
@@ -42,9 +44,39 @@ std::vector<std::string> movedAside(const std::string& dir) {
   return out;
 }
 
-std::string integrityCheck(const std::string& path) {
+namespace {
+
+const char* const kSaveFiles[] = {"save.db", "save.db-wal", "save.db-shm"};
+
+}  // namespace
+
+void copySaveFiles(const std::string& from, const std::string& to) {
+  std::filesystem::create_directories(to);
+  for (const char* name : kSaveFiles) {
+    std::error_code ec;
+    std::filesystem::remove(to + "/" + name, ec);
+    if (!std::filesystem::exists(from + "/" + name, ec)) continue;
+    if (!std::filesystem::copy_file(from + "/" + name, to + "/" + name, ec))
+      throw std::runtime_error("copying " + from + "/" + name + ": " + ec.message());
+  }
+}
+
+std::vector<std::pair<std::string, std::string>> saveFileBytes(const std::string& dir) {
+  std::vector<std::pair<std::string, std::string>> out;
+  for (const char* name : kSaveFiles) {
+    std::ifstream in(dir + "/" + name, std::ios::binary);
+    if (!in) continue;
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    out.emplace_back(name, bytes.str());
+  }
+  return out;
+}
+
+std::string integrityCheck(const std::string& path, bool readOnly) {
   sqlite3* db = nullptr;
-  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+  if (sqlite3_open_v2(path.c_str(), &db, readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE,
+                      nullptr) != SQLITE_OK) {
     std::string why = db ? sqlite3_errmsg(db) : "out of memory";
     sqlite3_close_v2(db);
     return "cannot open: " + why;

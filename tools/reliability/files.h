@@ -31,8 +31,18 @@ std::vector<std::string> listDir(const std::string& dir);
 std::vector<std::string> movedAside(const std::string& dir);
 
 // `PRAGMA integrity_check` of the SQLite file at `path` through a connection of its own:
-// "ok", or what it reports (or why it could not run).
-std::string integrityCheck(const std::string& path);
+// "ok", or what it reports (or why it could not run). A read-write connection is the last
+// one to close, so it checkpoints a WAL left behind into the file and deletes it; a read-only
+// one leaves the files as they are.
+std::string integrityCheck(const std::string& path, bool readOnly = false);
+
+// The save's files in `from` (save.db and its -wal and -shm, those there are) copied byte for
+// byte into `to`, made when missing; a check can then open the copy and leave the originals to
+// the game's next start exactly as they were. Throws std::runtime_error when it cannot.
+void copySaveFiles(const std::string& from, const std::string& to);
+
+// The bytes of the save's files in `dir`, name by name (to tell whether anything touched them).
+std::vector<std::pair<std::string, std::string>> saveFileBytes(const std::string& dir);
 
 // The rows of the save at `path` as they are on disk, through a read-only connection of its
 // own (nothing is written, not even a checkpoint); `error` says why when it cannot.

@@ -98,10 +98,7 @@ void applyChanges(rt::ValueMap& base, const rt::ValueMap& changes) {
   }
 }
 
-namespace {
-
-// The first difference, by text form (so NaN equals NaN and -0.0 differs from 0.0).
-std::string difference(const rt::ValueMap& want, const rt::ValueMap& found) {
+std::string firstDifference(const rt::ValueMap& want, const rt::ValueMap& found) {
   auto text = [](const rt::ValueMap& m, const std::string& k) {
     auto it = m.find(k);
     return it == m.end() ? std::string("unset") : rt::formatValue(it->second);
@@ -116,8 +113,6 @@ std::string difference(const rt::ValueMap& want, const rt::ValueMap& found) {
   return "";
 }
 
-}  // namespace
-
 JournalCheck checkAgainstJournal(const rt::ValueMap& base, const std::vector<JournalEntry>& entries,
                                  const rt::ValueMap& found) {
   JournalCheck c;
@@ -131,14 +126,14 @@ JournalCheck checkAgainstJournal(const rt::ValueMap& base, const std::vector<Jou
     if (e.outcome == JournalEntry::Outcome::Written) applyChanges(state, e.changes);
   }
   c.lastInFlight = !entries.empty() && entries.back().outcome == JournalEntry::Outcome::Unknown;
-  std::string without = difference(state, found);
+  std::string without = firstDifference(state, found);
   if (without.empty()) {
     c.ok = true;
     return c;
   }
   if (c.lastInFlight) {
     applyChanges(state, entries.back().changes);
-    std::string with = difference(state, found);
+    std::string with = firstDifference(state, found);
     if (with.empty()) {
       c.ok = c.lastApplied = true;
       return c;

@@ -54,4 +54,8 @@ JournalCheck checkAgainstJournal(const rt::ValueMap& base, const std::vector<Jou
 // base with `changes` applied (an unset value removes its key).
 void applyChanges(rt::ValueMap& base, const rt::ValueMap& changes);
 
+// The first key whose value differs, by text form (so NaN equals NaN and -0.0 differs from
+// 0.0), as "KEY holds FOUND, expected WANT"; empty when they are the same.
+std::string firstDifference(const rt::ValueMap& want, const rt::ValueMap& found);
+
 }  // namespace reliability

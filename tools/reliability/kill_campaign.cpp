@@ -78,15 +78,62 @@ bool isNewGame(const rt::ValueMap& c) {
 
 }  // namespace
 
+StartFound gameStart(const std::string& dataDir) {
+  headless::DriverOptions o;
+  o.dataDir = dataDir;
+  headless::Driver next(o);
+  return {next.store().values(), next.log().lines.take()};
+}
+
+SaveCheck checkKilledSave(const std::string& dataDir, const std::string& copyDir,
+                          const rt::ValueMap& base, const std::vector<JournalEntry>& entries,
+                          const NextStart& start) {
+  SaveCheck c;
+  auto fault = [&](const std::string& what) { c.faults.push_back(what); };
+  if (auto aside = movedAside(dataDir); !aside.empty()) fault("moved aside: " + aside[0]);
+
+  // The copy: what the files hold, read without a checkpoint or a WAL deleted.
+  const auto left = saveFileBytes(dataDir);
+  copySaveFiles(dataDir, copyDir);
+  rt::ValueMap onDisk;
+  std::string readError;
+  if (std::filesystem::exists(copyDir + "/save.db")) {
+    if (std::string check = integrityCheck(copyDir + "/save.db", true); check != "ok")
+      fault("integrity_check: " + check);
+    onDisk = readSaveFile(copyDir + "/save.db", &readError);
+  }
+  JournalCheck fromCopy = checkAgainstJournal(base, entries, onDisk);
+  if (!fromCopy.ok)
+    fault("the files hold no prefix of the journal: " + fromCopy.fault +
+          (readError.empty() ? "" : " (reading them: " + readError + ")"));
+
+  // The next start, on the originals.
+  if (saveFileBytes(dataDir) != left) fault("the save's files changed before the next start");
+  StartFound found = start(dataDir);
+  if (!found.log.empty()) fault("opening logged: " + found.log[0]);
+  if (auto aside = movedAside(dataDir); !aside.empty()) fault("opening moved it aside");
+  c.journal = checkAgainstJournal(base, entries, found.values);
+  if (!c.journal.ok) fault("the start loaded no prefix of the journal: " + c.journal.fault);
+  if (std::string d = firstDifference(onDisk, found.values); !d.empty())
+    fault("the start loaded other values than the files hold: " + d);
+  c.loaded = std::move(found.values);
+  return c;
+}
+
 KillResult runKillCampaign(const KillOptions& options) {
   KillResult result;
   ScratchDir work(options.workDir, "wh-kill-");
-  const std::string data = work / "save";
+  const bool desktop = !options.desktop.empty();
+  // The desktop keeps its save in the per-user data folder of its application id.
+  const std::string xdg = work / "xdg", home = work / "home";
+  const std::string data = desktop ? xdg + "/whiskerhouse" : work / "save";
+  const std::string copy = work / "copy";
   const std::string journal = work / "journal";
   const std::string errors = work / "child.err";
   // A copy of the child, so that a rebuild during a long campaign cannot pull it away.
   const std::string child = work / "child";
-  std::filesystem::copy_file(options.child, child);
+  std::filesystem::copy_file(desktop ? options.desktop : options.child, child);
+  if (desktop) std::filesystem::create_directories(home);
   std::mt19937_64 rng(options.seed);
   std::uniform_int_distribution<int> delay(options.minDelayMs, options.maxDelayMs);
   rt::ValueMap base;
@@ -115,8 +162,17 @@ KillResult runKillCampaign(const KillOptions& options) {
         ::dup2(fd, 2);
         ::dup2(fd, 1);
       }
-      ::execl(child.c_str(), child.c_str(), "kill-child", "--data-dir", data.c_str(), "--journal",
-              journal.c_str(), "--seed", seedText.c_str(), static_cast<char*>(nullptr));
+      if (desktop) {
+        ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+        ::setenv("XDG_DATA_HOME", xdg.c_str(), 1);
+        ::setenv("HOME", home.c_str(), 1);
+        ::execl(child.c_str(), child.c_str(), "--autoplay", seedText.c_str(), "--journal",
+                journal.c_str(), static_cast<char*>(nullptr));
+      } else {
+        ::execl(child.c_str(), child.c_str(), "kill-child", "--data-dir", data.c_str(), "--journal",
+                journal.c_str(), "--seed", seedText.c_str(), static_cast<char*>(nullptr));
+      }
       ::_exit(127);
     }
     sleepMs(delay(rng));
@@ -132,17 +188,6 @@ KillResult runKillCampaign(const KillOptions& options) {
       continue;
     }
 
-    // The save as the next start finds it.
-    if (auto aside = movedAside(data); !aside.empty()) fault("moved aside: " + aside[0]);
-    if (std::filesystem::exists(data + "/save.db")) {
-      if (std::string check = integrityCheck(data + "/save.db"); check != "ok")
-        fault("integrity_check: " + check);
-    }
-    std::vector<std::string> log;
-    rt::ValueMap found = loadSave(data, &log);
-    if (!log.empty()) fault("opening logged: " + log[0]);
-    if (auto aside = movedAside(data); !aside.empty()) fault("opening moved it aside");
-
     std::vector<JournalEntry> entries;
     try {
       entries = readJournal(journal);
@@ -156,20 +201,21 @@ KillResult runKillCampaign(const KillOptions& options) {
       if (isNewGame(e.changes)) ++result.newGameFlushes;
       if (e.outcome == JournalEntry::Outcome::Failed) ++result.failedFlushes;
     }
-    JournalCheck check = checkAgainstJournal(base, entries, found);
-    if (!check.ok) fault("the save is no prefix of the journal: " + check.fault);
-    if (check.lastInFlight) {
+    SaveCheck check = checkKilledSave(data, copy, base, entries);
+    for (const auto& f : check.faults) fault(f);
+    if (check.journal.lastInFlight) {
       ++result.inFlight;
-      if (check.lastApplied) ++result.inFlightApplied;
+      if (check.journal.lastApplied) ++result.inFlightApplied;
       if (entries.back().changes.size() > 1) ++result.inFlightMultiKey;
     }
     if (options.verbose)
       std::cerr << where << ": " << entries.size() << " flushes, "
-                << (check.lastInFlight
-                        ? check.lastApplied ? "last in flight, held" : "last in flight, not held"
-                        : "all done")
-                << (check.ok ? "" : " FAULT") << "\n";
-    base = std::move(found);
+                << (check.journal.lastInFlight ? check.journal.lastApplied
+                                                     ? "last in flight, held"
+                                                     : "last in flight, not held"
+                                               : "all done")
+                << (check.faults.empty() ? "" : " FAULT") << "\n";
+    base = std::move(check.loaded);
   }
   return result;
 }

@@ -1,12 +1,17 @@
-// The kill campaign: a child plays random sessions of the headless game on a SQLite save and
-// journals every flush; the parent kills it with SIGKILL at a random moment and checks the
-// save: it opens where it is (not moved aside), passes `PRAGMA integrity_check`, and equals
-// the state before the child plus a prefix of the journal, whole flushes only.
+// The kill campaign: a child plays random sessions of the headless game (or the desktop game
+// plays by itself) on a SQLite save and journals every flush; the parent kills it with SIGKILL
+// at a random moment and checks the save as the next start finds it: a byte copy of its files,
+// opened read-only, passes `PRAGMA integrity_check` and equals the state before the child plus
+// a prefix of the journal, whole flushes only; then the game's own start reads the originals,
+// untouched until then, and must load the same without moving anything aside.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
+
+#include "journal.h"
 
 namespace reliability {
 
@@ -19,6 +24,9 @@ struct KillOptions {
   int maxDelayMs = 700;
   double freshShare = 0.15;  // rounds that start from an empty folder (a first start, a new game)
   bool verbose = false;
+  // The desktop game (whiskerhouse) to kill instead of the headless child: it runs on SDL's
+  // offscreen video and dummy audio, plays by itself (--autoplay) and journals (--journal).
+  std::string desktop;
 };
 
 struct KillResult {
@@ -38,6 +46,29 @@ struct KillResult {
 };
 
 KillResult runKillCampaign(const KillOptions& options);
+
+// What a start of the game found in a save folder: the values its store loaded, and the lines
+// it logged opening the save.
+struct StartFound {
+  rt::ValueMap values;
+  std::vector<std::string> log;
+};
+using NextStart = std::function<StartFound(const std::string& dataDir)>;
+// The game's own start (the store the headless game opens, as the desktop's does).
+StartFound gameStart(const std::string& dataDir);
+
+struct SaveCheck {
+  std::vector<std::string> faults;
+  JournalCheck journal;  // of what the start loaded
+  rt::ValueMap loaded;   // what the start loaded
+};
+
+// Checks the save a killed game left in `dataDir` against `base` and the journal's `entries`:
+// first a byte copy of its files in `copyDir`, opened read-only; then `start` reads the
+// originals as they were left (faults if anything touched them before).
+SaveCheck checkKilledSave(const std::string& dataDir, const std::string& copyDir,
+                          const rt::ValueMap& base, const std::vector<JournalEntry>& entries,
+                          const NextStart& start = gameStart);
 
 // The child's side: plays until killed. Returns only on a fault (exit status 3, stderr says).
 int killChild(const std::string& dataDir, const std::string& journal, uint64_t seed);

@@ -1,6 +1,7 @@
 // whiskerhouse-reliability: the long campaigns against the save (see docs/reliability.md).
 //
 //   whiskerhouse-reliability kill [--kills N] [--seed S] [--work DIR] [--verbose]
+//                                 [--desktop WHISKERHOUSE [--min-delay-ms MS] [--max-delay-ms MS]]
 //   whiskerhouse-reliability damaged [--inputs N] [--seeds K] [--every-key] [--only TEXT]
 //                                    [--work DIR] [--write DIR]
 //   whiskerhouse-reliability disk [--rounds N] [--seed S] [--work DIR]
@@ -57,11 +58,19 @@ int kill(const Args& args) {
   o.workDir = args.value("--work");
   o.child = self();
   o.verbose = args.flag("--verbose");
+  // The desktop game plays by itself; its start alone (two splashes) takes about six seconds.
+  o.desktop = args.value("--desktop");
+  if (!o.desktop.empty()) {
+    o.minDelayMs = 300;
+    o.maxDelayMs = 20000;
+  }
+  o.minDelayMs = std::stoi(args.value("--min-delay-ms", std::to_string(o.minDelayMs)));
+  o.maxDelayMs = std::stoi(args.value("--max-delay-ms", std::to_string(o.maxDelayMs)));
   auto t0 = std::chrono::steady_clock::now();
   KillResult r = runKillCampaign(o);
   for (const auto& f : r.faults) std::printf("FAULT %s\n", f.c_str());
-  std::printf("kill campaign, seed %llu: %s; %.0f s\n", static_cast<unsigned long long>(o.seed),
-              r.summary().c_str(), seconds(t0));
+  std::printf("kill campaign%s, seed %llu: %s; %.0f s\n", o.desktop.empty() ? "" : " (desktop)",
+              static_cast<unsigned long long>(o.seed), r.summary().c_str(), seconds(t0));
   return r.faults.empty() ? 0 : 1;
 }
 
