@@ -39,7 +39,7 @@ int catAlbumEntryMc::kind() const {
 void catAlbumEntryMc::frameAction(int frame) {
   stop();
   std::string key = "fcat" + std::to_string(kind());
-  visits_ = store().getInt(key);
+  visits_ = store().getInt32(key);
   if (frame == 1) {
     if (visits_ >= 1) gotoAndStop(2);
     return;
@@ -53,7 +53,7 @@ void catAlbumEntryMc::onTap() {
   if (visits_ == 1) {
     store().set(key, 2);
     store().flush();
-    visits_ = store().getInt(key);
+    visits_ = store().getInt32(key);
     child("newMc").setVisible(visits_ == 1);
   }
   auto* album = ancestor<catAlbumMc>();
@@ -69,7 +69,7 @@ void catProfileMc::frameAction(int frame) {
   // plof2Mc shows kinds 10..18: frame j + 1 is kind 9 × (page − 1) + j.
   int page = name().size() > 4 ? name()[4] - '0' : 1;
   int kind = 9 * (page - 1) + frame - 1;
-  int visits = store().getInt("fcat" + std::to_string(kind));
+  int visits = store().getInt32("fcat" + std::to_string(kind));
   static_cast<rt::TextField&>(child("kaiText")).setText(std::to_string(int64_t{visits} - 1));
 }
 

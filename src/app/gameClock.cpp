@@ -13,15 +13,15 @@ int32_t clamp32(int64_t v) {
 }  // namespace
 
 void clockUpdate(rt::SaveStore& store, int64_t nowS) {
-  int64_t nowtime = store.getInt("nowtime");
-  int64_t week = store.getInt("week");
-  int64_t minit = store.getInt("minit");
+  int64_t nowtime = store.getInt("nowtime");  // a time: all 64 bits, or 2038 would race it
+  int64_t week = store.getInt32("week");
+  int64_t minit = store.getInt32("minit");
   int64_t elapsed = 0;
   if (nowtime == 0) {
-    store.set("nowtime", clamp32(nowS));
+    store.set("nowtime", nowS);
     store.flush();
   } else {
-    elapsed = nowS - nowtime;
+    elapsed = secondsSince(nowS, nowtime);
   }
   minit += elapsed / kSecondsPerUnit;  // truncates toward zero, also for a clock set back
   // A long absence rolls over many days: count them at once rather than one at a time.
@@ -38,7 +38,7 @@ void clockUpdate(rt::SaveStore& store, int64_t nowS) {
       week = 1 + (days - toWrap) % 7;
     }
   }
-  store.set("nowtime", clamp32(nowS));
+  store.set("nowtime", nowS);
   store.set("minit", clamp32(minit));
   store.set("week", clamp32(week));
   store.flush();

@@ -12,7 +12,7 @@ void titleMc::decide() {
   stop();
   services().audio.setAmbientMode();
   bool ft = store().getBool("ft");
-  int upd = store().getInt("upd");
+  int upd = store().getInt32("upd");
   if (!ft) {
     // A new game is made at the current save level.
     store().set("upd", kCurrentSaveLevel);

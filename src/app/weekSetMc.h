@@ -11,7 +11,7 @@ class weekSetMc : public rt::Clip {
   void frameAction(int frame) override {
     if (frame != 2) return;
     stop();
-    int week = store().getInt("week");
+    int week = store().getInt32("week");
     if (week >= 1 && week <= 7) child("WeekMc").gotoAndStop(week);
   }
 };

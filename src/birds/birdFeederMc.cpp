@@ -1,5 +1,6 @@
 #include "birds/birdFeederMc.h"
 
+#include "app/gameClock.h"
 #include "scene/gardenRoomMc.h"
 
 namespace wh {
@@ -27,20 +28,20 @@ void birdFeederMc::frameAction(int frame) {
 
 void birdFeederMc::SetUp() {
   rt::SaveStore& s = store();
-  esa = s.getInt("esa");
+  esa = s.getInt32("esa");
   if (int w = waitOf(esa)) maxCount = w;  // any other value leaves the wait as it was
-  dai = s.getInt("dai");
+  dai = s.getInt32("dai");
   child("daiMc").gotoAndStop(dai);
   if (esa > 1) {
     int64_t now = services().clock.nowS();
     int64_t start = s.getInt("toriTime");
     if (start == 0) {
-      s.set("toriTime", static_cast<int32_t>(now));
+      s.set("toriTime", now);
       s.flush();
       start = now;
     }
     mflag = true;
-    if (now - start > maxCount) toriAdd();
+    if (secondsSince(now, start) > maxCount) toriAdd();
     else emSet();
   } else {
     garden().child("toriMc").gotoAndStop(1);
@@ -61,7 +62,7 @@ void birdFeederMc::toriAdd() {
 
 void birdFeederMc::onTick() {
   if (!mflag) return;
-  if (services().clock.nowS() - store().getInt("toriTime") >= maxCount) {
+  if (secondsSince(services().clock.nowS(), store().getInt("toriTime")) >= maxCount) {
     mflag = false;
     toriAdd();
   }

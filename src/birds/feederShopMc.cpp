@@ -40,7 +40,7 @@ void feederShopMc::frameAction(int frame) {
     main().child("room1").child("bsetBtn").gotoAndStop(2);
   } else if (frame == *l.labelFrame("main")) {
     main().off2Btn();
-    i = store().getInt("esa");
+    i = store().getInt32("esa");
     arm("daiBtn", &feederShopMc::daiTap, true);
     arm("esaBtn", &feederShopMc::esaTap, true);
     arm("closeBtn", &feederShopMc::closeTap, true);
@@ -212,12 +212,12 @@ void seedEntryMc::buyRelease() {
 
 void standViewMc::frameAction(int) {
   stop();
-  child("daiMc").gotoAndStop(store().getInt("dai"));
+  child("daiMc").gotoAndStop(store().getInt32("dai"));
 }
 
 void seedViewMc::frameAction(int) {
   stop();
-  int esa = store().getInt("esa");
+  int esa = store().getInt32("esa");
   child("esaMc").gotoAndStop(esa < 1 ? 1 : esa);
 }
 

@@ -1,5 +1,6 @@
 #include "family/familyMemberMc.h"
 
+#include "app/gameClock.h"
 #include "scene/gameSceneMc.h"
 #include "scene/roomMc.h"
 
@@ -65,22 +66,22 @@ void familyMemberMc::frameAction(int) {
 
 void familyMemberMc::SetUp() {
   rt::SaveStore& s = store();
-  int week = s.getInt("week");
-  int minit = s.getInt("minit");
-  look_ = s.getInt(key("c", "cat"));
-  need_ = pointsNeeded(s.getInt(key("c", "love")));
+  int week = s.getInt32("week");
+  int minit = s.getInt32("minit");
+  look_ = s.getInt32(key("c", "cat"));
+  need_ = pointsNeeded(s.getInt32(key("c", "love")));
   int64_t last = s.getInt(key("cat", "time"));
   int64_t now = services().clock.nowS();
   if (last == 0) {
     // Never visited: start the cooldown as if a visit had just ended, with a fresh look.
     int drawn = looks_.draw(services().random, 3, 1);
-    s.set(key("cat", "time"), static_cast<int32_t>(now - maxCount));
+    s.set(key("cat", "time"), now - maxCount);
     s.set(key("c", "cat"), drawn);
     s.flush();
     last = now;
   }
   lastVisit_ = last;
-  elapsed_ = now - last;
+  elapsed_ = secondsSince(now, last);
   if (isHome(row_->room, week, minit)) AddSet();
   else emSet();
 }
@@ -114,7 +115,7 @@ void familyMemberMc::onTick() {
       SetUp();
     }
   }
-  if (mflag && services().clock.nowS() - lastVisit_ >= maxCount) {
+  if (mflag && secondsSince(services().clock.nowS(), lastVisit_) >= maxCount) {
     mflag = false;
     SetUp();
   }
@@ -126,8 +127,8 @@ void familyMemberMc::onTap() {
   flag = false;
   int next = looks_.draw(services().random, 3, 1);
   rt::SaveStore& s = store();
-  int level = s.getInt(key("c", "love"));
-  int points = s.getInt(key("c", "exp"));
+  int level = s.getInt32(key("c", "love"));
+  int points = s.getInt32(key("c", "exp"));
   if (level <= 10) {
     points = points <= INT32_MAX - 10 ? points + 10 : INT32_MAX;  // a damaged save's top
     int need = pointsNeeded(level);
@@ -142,7 +143,7 @@ void familyMemberMc::onTap() {
   }
   s.set(key("c", "exp"), points);
   s.set(key("c", "cat"), next);
-  s.set(key("cat", "time"), static_cast<int32_t>(services().clock.nowS()));
+  s.set(key("cat", "time"), services().clock.nowS());
   s.flush();
   cat().gotoAndStop("on");  // the figure keeps its look; the new one shows next time
 }

@@ -50,7 +50,7 @@ void loveGaugeMc::frameAction(int frame) {
 void loveGaugeMc::show() {
   int m = memberOfGauge(name());
   std::string hp, shin;
-  gaugeTexts(store().getInt(key(m, "love")), store().getInt(key(m, "exp")), hp, shin);
+  gaugeTexts(store().getInt32(key(m, "love")), store().getInt32(key(m, "exp")), hp, shin);
   static_cast<rt::TextField&>(child("hpText")).setText(hp);
   static_cast<rt::TextField&>(child("shinText")).setText(shin);
 }
@@ -60,7 +60,7 @@ void loveMarkMc::frameAction(int frame) {
     stop();
     auto* member = dynamic_cast<familyMemberMc*>(parent());
     const familyMemberMc::Row* row = member ? familyMemberMc::rowFor(member->name()) : nullptr;
-    if (row && store().getInt(key(row->room, "love")) <= 10) gotoAndPlay(2);
+    if (row && store().getInt32(key(row->room, "love")) <= 10) gotoAndPlay(2);
   } else if (frame == kLastFrame) {
     stop();
   }
@@ -84,7 +84,7 @@ void loveUpWinMc::frameAction(int frame) {
   if (frame != kOpeningEnd) return;  // the opening plays by itself
   stop();
   int m = parent() ? memberOfNotice(parent()->name()) : 0;
-  child("stMc").gotoAndStop(store().getInt(key(m, "love")));
+  child("stMc").gotoAndStop(store().getInt32(key(m, "love")));
   addTap(child("closeBtn"), &loveUpWinMc::closeTap);
 }
 

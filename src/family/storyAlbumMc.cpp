@@ -87,7 +87,7 @@ void storyListMc::frameAction(int) {
   stop();
   const storyAlbumMc::Member* m = member();
   if (!m) return;
-  int level = store().getInt(m->levelKey);
+  int level = store().getInt32(m->levelKey);
   for (const auto& c : children()) {
     int n = storyOfButton(c->name());
     if (!n) continue;

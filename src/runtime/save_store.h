@@ -62,7 +62,8 @@ class SaveStore {
   const std::string& appId() const { return appId_; }
 
   const Value& get(std::string_view key) const;
-  int32_t getInt(std::string_view key) const { return get(key).asInt(); }
+  int64_t getInt(std::string_view key) const { return get(key).asInt(); }      // times: whole
+  int32_t getInt32(std::string_view key) const { return get(key).asInt32(); }  // counts, levels
   double getDouble(std::string_view key) const { return get(key).asDouble(); }
   bool getBool(std::string_view key) const { return get(key).asBool(); }
   std::string getText(std::string_view key) const { return get(key).asText(); }

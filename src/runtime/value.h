@@ -35,7 +35,8 @@ enum class ValueKind : uint8_t { Unset, Int, Double, Bool, Text, SnackList, IntL
 class Value {
  public:
   Value() = default;
-  Value(int32_t v) : v_(v) {}
+  Value(int32_t v) : v_(int64_t{v}) {}
+  Value(int64_t v) : v_(v) {}
   Value(double v) : v_(v) {}
   Value(bool v) : v_(v) {}
   Value(std::string v) : v_(std::move(v)) {}
@@ -48,9 +49,12 @@ class Value {
   bool isUnset() const { return kind() == ValueKind::Unset; }
 
   // Reader conversions. Integers and doubles convert into each other (a fractional or
-  // out-of-range double read as an integer truncates toward zero and clamps to 32 bits;
+  // out-of-range double read as an integer truncates toward zero and clamps to 64 bits;
   // NaN reads as 0); any other mismatch reads as unset would.
-  int32_t asInt() const;
+  int64_t asInt() const;
+  // The same clamped to 32 bits: counts, levels and flags are kept in that range, whatever a
+  // save holds. Times are read whole with asInt.
+  int32_t asInt32() const;
   double asDouble() const;  // unset and non-numbers: NaN
   bool asBool() const;      // only a Boolean true is true
   std::string asText() const;
@@ -66,13 +70,14 @@ class Value {
   bool operator==(const Value&) const = default;
 
  private:
-  using Storage = std::variant<Unset, int32_t, double, bool, std::string, SnackList, IntList>;
+  using Storage = std::variant<Unset, int64_t, double, bool, std::string, SnackList, IntList>;
   Storage v_;
 };
 
 // Text form: unset, 42, 1.5, nan, inf, -inf, true, false, "text" (with \" \\ \n \t escapes),
-// [["n1Mc",0],...], [1,4,0], []. An integer literal that does not fit 32 bits is a double;
-// a literal with a fraction or exponent is a double. Whole doubles print with ".0" so they
+// [["n1Mc",0],...], [1,4,0], []. An integer literal that does not fit 64 bits is a double;
+// a literal with a fraction or exponent is a double. The numbers in lists (snack counts,
+// story numbers) are 32-bit. Whole doubles print with ".0" so they
 // come back as doubles.
 std::string formatValue(const Value& v);
 

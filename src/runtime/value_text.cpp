@@ -13,8 +13,8 @@ namespace rt {
 
 namespace {
 
-void appendInt(std::string& out, int32_t v) {
-  char buf[16];
+void appendInt(std::string& out, int64_t v) {
+  char buf[24];
   auto r = std::to_chars(buf, buf + sizeof buf, v);
   out.append(buf, r.ptr);
 }
@@ -239,13 +239,13 @@ class Parser {
     const char* first = s_.data() + start;
     const char* last = s_.data() + i_;
     if (!isDouble) {
-      int32_t v = 0;
+      int64_t v = 0;
       auto r = std::from_chars(first, last, v);
       if (r.ec == std::errc() && r.ptr == last) {
         out = Value(v);
         return true;
       }
-      // Too big for 32 bits: the literal is a double.
+      // Too big for 64 bits: the literal is a double.
     }
     double d = 0;
     if (!readDouble(first, last, d)) {
@@ -262,12 +262,14 @@ class Parser {
     if (atEnd() || !(at('-') || isDigit(s_[i_]))) return fail(what);
     Value v;
     if (!parseNumber(v)) return false;
-    const auto* i = v.get<int32_t>();
-    if (!i) {
+    // The numbers in lists are counts and story numbers: 32 bits.
+    const auto* i = v.get<int64_t>();
+    if (!i || *i < std::numeric_limits<int32_t>::min() ||
+        *i > std::numeric_limits<int32_t>::max()) {
       i_ = start;
       return fail(what);
     }
-    out = *i;
+    out = static_cast<int32_t>(*i);
     return true;
   }
 
@@ -345,7 +347,7 @@ std::string formatValue(const Value& v) {
       out = "unset";
       break;
     case ValueKind::Int:
-      appendInt(out, *v.get<int32_t>());
+      appendInt(out, *v.get<int64_t>());
       break;
     case ValueKind::Double:
       appendDouble(out, *v.get<double>());

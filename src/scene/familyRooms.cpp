@@ -15,7 +15,7 @@ void familyRoomMc::SetUp() {
 }
 
 void musumeRoomMc::build() {
-  showNightIfDue(store().getInt("minit"));
+  showNightIfDue(store().getInt32("minit"));
   SetUp();
 }
 
@@ -27,7 +27,7 @@ int papaRoomMc::clockFrame(int minit) {
 }
 
 void papaRoomMc::build() {
-  minit_ = store().getInt("minit");
+  minit_ = store().getInt32("minit");
   if (!showNightIfDue(minit_)) child("bg").gotoAndStop(viewFrame(minit_));
   SetUp();
 }
@@ -43,7 +43,7 @@ void papaRoomMc::SetUp() {
 }
 
 void mamaRoomMc::build() {
-  showNightIfDue(store().getInt("minit"));
+  showNightIfDue(store().getInt32("minit"));
   SetUp();
   addTap(child("gtMc"), &mamaRoomMc::machineTap);
 }

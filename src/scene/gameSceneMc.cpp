@@ -13,9 +13,9 @@ namespace wh {
 // every room sees this start's balance, room and time of day as it sets itself up.
 void gameSceneMc::created() {
   mflag = false;
-  coin = store().getInt("coin");
+  coin = store().getInt32("coin");  // the balance is kept in 32 bits, as the coin bar shows it
   pMax = 4;
-  p = std::clamp(store().getInt("room"), 1, pMax);  // a damaged save's room: the nearest one
+  p = std::clamp(store().getInt32("room"), 1, pMax);  // a damaged save's room: the nearest one
   textCalm = 1.8;
   w = 720;
   clockUpdate(store(), services().clock.nowS());

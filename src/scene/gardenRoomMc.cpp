@@ -17,7 +17,7 @@ void gardenRoomMc::build() {
 
 void gardenRoomMc::SetUp() {
   addTick(&gardenRoomMc::onTick);
-  showNightIfDue(store().getInt("minit"));
+  showNightIfDue(store().getInt32("minit"));
 }
 
 void gardenRoomMc::onTick() {
@@ -36,7 +36,7 @@ void gardenRoomMc::onTick() {
   // until the garden is built again.
   for (int n = 1; n <= 4; ++n) {
     if (!catFlag[n]) continue;
-    int kind = store().getInt("nora" + std::to_string(n));
+    int kind = store().getInt32("nora" + std::to_string(n));
     if (std::find(a.begin(), a.end(), kind) == a.end()) {
       childAs<strayCatSlotMc>("nora" + std::to_string(n) + "Mc").catAdd();
       a.push_back(kind);

@@ -35,8 +35,7 @@ void videoOfferMc::frameAction(int frame) {
   } else if (frame == kRewardFrame) {
     stop();
     int64_t t = services().clock.nowS() - timedSpotMc::kRestSeconds;
-    for (const std::string& key : timedSpotMc::timerKeysOf(roomNumber()))
-      store().set(key, static_cast<int32_t>(t));
+    for (const std::string& key : timedSpotMc::timerKeysOf(roomNumber())) store().set(key, t);
     store().flush();
     gotoAndStop(1);
   }

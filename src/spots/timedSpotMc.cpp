@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "app/gameClock.h"
 #include "scene/gameSceneMc.h"
 #include "scene/roomMc.h"
 
@@ -62,11 +63,11 @@ void timedSpotMc::AddSet() {
   if (key == 0) {
     // Never tapped: ready at once.
     flag = true;
-    store().set(timeKey(), static_cast<int32_t>(now - maxCount));
+    store().set(timeKey(), now - maxCount);
     store().flush();
     elapsed = maxCount;
   } else {
-    elapsed = now - key;
+    elapsed = secondsSince(now, key);
   }
   if (elapsed < maxCount) {
     MyuSet();
@@ -99,7 +100,7 @@ void timedSpotMc::onTick() {
   if (mflag) {
     // Read afresh: the video reward may have rewritten the key.
     int64_t key = store().getInt(timeKey());
-    if (services().clock.nowS() - key >= maxCount) {
+    if (secondsSince(services().clock.nowS(), key) >= maxCount) {
       mflag = false;
       AddSet();
     }
@@ -111,7 +112,7 @@ void timedSpotMc::onTap() {
   room().claim(row_->ownFlag);
   removeTap(child("catMc"), &timedSpotMc::onTap);
   flag = false;
-  store().set(timeKey(), static_cast<int32_t>(services().clock.nowS()));
+  store().set(timeKey(), services().clock.nowS());
   store().flush();
   int& coin = room().main().coin;
   coin = coin <= INT32_MAX - row_->coins ? coin + row_->coins : INT32_MAX;  // no overflow

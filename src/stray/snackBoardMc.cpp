@@ -40,7 +40,7 @@ void snackBoardMc::placeTap(rt::Event& e) {
   if (!n) return;
   if (n != 2) services().audio.playEffect("ClickSE");  // place 2 is silent
   auto& window = garden().childAs<snackListMc>("oyatuWin");
-  int snack = store().getInt("item" + std::to_string(n) + "Set");
+  int snack = store().getInt32("item" + std::to_string(n) + "Set");
   window.iflag = n;
   if (snack == 0) window.gotoAndStop("open");
   else child("kWin").gotoAndStop(2);

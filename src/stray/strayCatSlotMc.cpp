@@ -1,5 +1,6 @@
 #include "stray/strayCatSlotMc.h"
 
+#include "app/gameClock.h"
 #include "scene/gameSceneMc.h"
 #include "scene/gardenRoomMc.h"
 
@@ -34,19 +35,19 @@ void strayCatSlotMc::frameAction(int) {
 
 void strayCatSlotMc::SetUp() {
   rt::SaveStore& s = store();
-  wait_ = s.getInt(key("count"));
-  kind_ = s.getInt(key("nora"));
-  snack_ = s.getInt(key("item", "Set"));
+  wait_ = s.getInt32(key("count"));
+  kind_ = s.getInt32(key("nora"));
+  snack_ = s.getInt32(key("item", "Set"));
   rt::Clip& cat = child("catMc");
   if (snack_ > 0) {
     int64_t now = services().clock.nowS();
     start_ = s.getInt(key("nora", "time"));
     if (start_ == 0) {
-      s.set(key("nora", "time"), static_cast<int32_t>(now));
+      s.set(key("nora", "time"), now);
       s.flush();
       start_ = now;
     }
-    elapsed_ = now - start_;
+    elapsed_ = secondsSince(now, start_);
     waiting = true;
     cat.setVisible(false);
     child("oyatuMc").gotoAndStop(snack_ < INT32_MAX ? snack_ + 1 : snack_);  // no overflow
@@ -70,7 +71,9 @@ void strayCatSlotMc::onTick() {
       SetUp();
     }
   }
-  if (waiting && services().clock.nowS() - store().getInt(key("nora", "time")) >= wait_) SetUp();
+  if (waiting &&
+      secondsSince(services().clock.nowS(), store().getInt(key("nora", "time"))) >= wait_)
+    SetUp();
 }
 
 void strayCatSlotMc::catAdd() {
@@ -125,7 +128,7 @@ void strayCatReactionMc::frameAction(int frame) {
   if (!row) return;
   rt::SaveStore& s = store();
   std::string visits = "fcat" + std::to_string(kind);
-  int32_t seen = s.getInt(visits);
+  int32_t seen = s.getInt32(visits);
   s.set(visits, seen < INT32_MAX ? seen + 1 : seen);  // a damaged save's count stays at the top
   s.flush();
   if (auto* main = ancestor<gameSceneMc>())

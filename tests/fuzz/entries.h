@@ -10,6 +10,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -65,14 +66,18 @@ inline std::string valueText(const uint8_t* data, size_t size) {
     return "\"" + text + "\" reads back as a different value";
 
   // The readers' conversions, as the game uses them.
-  int32_t i = v.asInt();
+  int64_t i = v.asInt();
+  int32_t i32 = v.asInt32();
   double d = v.asDouble();
   if (const double* exact = v.get<double>()) {
     if (std::isnan(*exact) && i != 0) return "NaN reads as a non-zero integer";
-    if (!std::isnan(*exact) && std::fabs(*exact) < 2e9 && i != static_cast<int32_t>(*exact))
+    if (!std::isnan(*exact) && std::fabs(*exact) < 9e18 && i != static_cast<int64_t>(*exact))
       return "a double in range does not truncate toward zero";
   }
-  if (v.get<int32_t>() && d != *v.get<int32_t>()) return "an integer reads as another double";
+  if (i32 != std::clamp<int64_t>(i, INT32_MIN, INT32_MAX))
+    return "the 32-bit reader does not clamp the integer";
+  if (const int64_t* exact = v.get<int64_t>(); exact && d != static_cast<double>(*exact))
+    return "an integer reads as another double";
   (void)v.asBool();
   (void)v.asText();
   (void)v.asSnackList();

@@ -76,6 +76,8 @@ TEST(SqliteBackend, EveryKindSurvivesARestart) {
   const ValueMap values = {
       {"int", Value(42)},
       {"negative", Value(std::numeric_limits<int32_t>::min())},
+      {"a time past 2038", Value(int64_t{4922899200})},
+      {"int64 min", Value(std::numeric_limits<int64_t>::min())},
       {"double", Value(1.5)},
       {"whole", Value(3.0)},
       {"big", Value(1767225600000.0)},
@@ -283,6 +285,34 @@ TEST(SqliteBackend, UnreadableRowsAreSkippedWithOneLine) {
   // A bad row is replaced by the next write of its key.
   EXPECT_TRUE(backend.write({{"garbled", Value(IntList{1})}}));
   EXPECT_EQ(backend.load().at("garbled"), Value(IntList{1}));
+}
+
+// Rows as the build with 32-bit integers wrote them read as they did; an integer row past 32
+// bits, which that build could not read back, is now a whole integer.
+TEST(SqliteBackend, AnEarlierBuildsRowsReadTheSameAndTimesPast2038ReadWhole) {
+  TempDir dir;
+  { SqliteBackend(dir.path(), {}).write({{"coin", Value(100)}}); }
+  {
+    RawDb raw(dir / "save.db");
+    ASSERT_EQ(raw.exec("INSERT INTO kv VALUES('item2time', 1, '2114380800');"
+                       "INSERT INTO kv VALUES('fcat3', 1, '-2147483648');"
+                       "INSERT INTO kv VALUES('count1', 2, '4294967296.0');"
+                       "INSERT INTO kv VALUES('startTime', 2, '1767225600000.0');"
+                       "INSERT INTO kv VALUES('toriTime', 1, '4922899200')"),
+              "");
+  }
+  Logged logged;
+  SqliteBackend backend(dir.path(), logged.log());
+  const ValueMap loaded = backend.load();
+  EXPECT_TRUE(logged.lines.empty()) << logged.lines[0];
+  EXPECT_EQ(loaded, (ValueMap{{"coin", Value(100)},
+                              {"item2time", Value(2114380800)},
+                              {"fcat3", Value(std::numeric_limits<int32_t>::min())},
+                              {"count1", Value(4294967296.0)},
+                              {"startTime", Value(1767225600000.0)},
+                              {"toriTime", Value(int64_t{4922899200})}}));
+  EXPECT_EQ(loaded.at("count1").asInt32(), std::numeric_limits<int32_t>::max())
+      << "a count past 32 bits reads at the top, as before";
 }
 
 TEST(SqliteBackend, FailedWriteLeavesNothingHalfWritten) {

@@ -37,6 +37,7 @@ TEST(ValueText, FormatsEachKind) {
       {Value(), "unset"},
       {Value(42), "42"},
       {Value(std::numeric_limits<int32_t>::min()), "-2147483648"},
+      {Value(std::numeric_limits<int64_t>::min()), "-9223372036854775808"},
       {Value(1.5), "1.5"},
       {Value(2.0), "2.0"},
       {Value(-0.0), "-0.0"},
@@ -89,6 +90,8 @@ TEST(ValueText, EveryKindRoundTrips) {
                                Value(-1),
                                Value(std::numeric_limits<int32_t>::max()),
                                Value(std::numeric_limits<int32_t>::min()),
+                               Value(std::numeric_limits<int64_t>::max()),
+                               Value(std::numeric_limits<int64_t>::min()),
                                Value(true),
                                Value(false),
                                Value(IntList{}),
@@ -115,8 +118,10 @@ TEST(ValueText, ParsesLiteralsAndSpacing) {
       {"-0", Value(0)},
       {"007", Value(7)},
       {"2147483647", Value(2147483647)},
-      {"2147483648", Value(2147483648.0)},  // too big for 32 bits: a double
-      {"-2147483649", Value(-2147483649.0)},
+      {"2147483648", Value(int64_t{2147483648})},  // a time past 2038 stays an integer
+      {"-2147483649", Value(int64_t{-2147483649})},
+      {"9223372036854775807", Value(std::numeric_limits<int64_t>::max())},
+      {"9223372036854775808", Value(9223372036854775808.0)},  // too big for 64 bits: a double
       {"99999999999999999999", Value(1e20)},
       {"1.0", Value(1.0)},
       {"1e3", Value(1000.0)},

@@ -44,6 +44,7 @@ using LocalStoreTest = Fixture;
 
 TEST_F(LocalStoreTest, EveryKindComesBackAfterAReloadAndEachFlushIsOneWrite) {
   rt::ValueMap values{{"coin", Value(120)},
+                      {"item2time", Value(int64_t{4922899200})},
                       {"startTime", Value(1766473200.5)},
                       {"ft", Value(true)},
                       {"name\twith\nbreaks \"q\"", Value(std::string("a\tb\nc \\ \""))},
@@ -65,6 +66,20 @@ TEST_F(LocalStoreTest, EveryKindComesBackAfterAReloadAndEachFlushIsOneWrite) {
   values.erase("ft");
   web::LocalStore again = open();
   EXPECT_EQ(again.load(), values);
+  EXPECT_TRUE(log.empty());
+}
+
+// The text of the build with 32-bit integers reads as it did; a time past 32 bits, which that
+// build would have read as a double, is a whole integer.
+TEST_F(LocalStoreTest, AnEarlierBuildsTextReadsTheSameAndTimesPast2038ReadWhole) {
+  area.items["whiskerhouse"] =
+      "whiskerhouse save 1\n\"coin\"\t100\n\"item2time\"\t2114380800\n"
+      "\"count1\"\t4294967296.0\n\"toriTime\"\t4922899200\n";
+  web::LocalStore store = open();
+  EXPECT_EQ(store.load(), (rt::ValueMap{{"coin", Value(100)},
+                                        {"item2time", Value(2114380800)},
+                                        {"count1", Value(4294967296.0)},
+                                        {"toriTime", Value(int64_t{4922899200})}}));
   EXPECT_TRUE(log.empty());
 }
 
