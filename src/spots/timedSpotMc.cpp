@@ -112,10 +112,12 @@ void timedSpotMc::onTap() {
   room().claim(row_->ownFlag);
   removeTap(child("catMc"), &timedSpotMc::onTap);
   flag = false;
-  store().set(timeKey(), services().clock.nowS());
-  store().flush();
   int& coin = room().main().coin;
   coin = coin <= INT32_MAX - row_->coins ? coin + row_->coins : INT32_MAX;  // no overflow
+  // The pay is stored with the timer it spent: a crash can lose neither alone.
+  store().set(timeKey(), services().clock.nowS());
+  store().set("coin", coin);
+  store().flush();
   child("pointMc").gotoAndPlay(2);
   child("itemMc").gotoAndStop("on");
 }

@@ -96,8 +96,9 @@ void strayCatSlotMc::onTap() {
   s.set(key("nora"), 0);
   s.set(key("nora", "time"), 0);
   s.set(key("item", "Set"), 0);
-  s.flush();
+  // The reaction counts the visit and pays; all of it is one write with the place cleared.
   if (rt::Clip* r = reaction()) r->gotoAndStop("on");
+  s.flush();
 }
 
 std::optional<rt::Value> strayCatSlotMc::property(std::string_view name) const {
@@ -130,9 +131,11 @@ void strayCatReactionMc::frameAction(int frame) {
   std::string visits = "fcat" + std::to_string(kind);
   int32_t seen = s.getInt32(visits);
   s.set(visits, seen < INT32_MAX ? seen + 1 : seen);  // a damaged save's count stays at the top
-  s.flush();
-  if (auto* main = ancestor<gameSceneMc>())
+  if (auto* main = ancestor<gameSceneMc>()) {
     main->coin = main->coin <= INT32_MAX - row->coins ? main->coin + row->coins : INT32_MAX;
+    s.set("coin", main->coin);  // the reward is stored with the visit it pays for
+  }
+  s.flush();
   services().audio.playEffect(row->sound);
   if (rt::Clip* point = findChild("pointMc")) point->gotoAndPlay(2);
 }

@@ -56,7 +56,8 @@ TEST(StrayCats, ATapCountsTheVisitAndPaysOnceThenThePlaceIsEmpty) {
   EXPECT_EQ(g.propInt("game", "coin"), before + 10);
   EXPECT_EQ(g.listing("sounds"), Lines{"effect cat3SE"});
   for (const char* k : {"nora3", "nora3time", "item3Set"}) EXPECT_EQ(g.one(std::string("get ") + k), std::string(k) + "=0");
-  EXPECT_EQ(g.one("get coin"), "coin=100") << "the balance is stored by the main scene later";
+  EXPECT_EQ(g.one("get coin"), "coin=" + std::to_string(before + 10))
+      << "the reward is stored with the visit";
   // A second cat tapped clears the first reaction at the next tick.
   g.run("tick\ntap game.room1.nora4Mc.catMc");
   EXPECT_EQ(g.one("get fcat23"), "fcat23=1");
