@@ -3,6 +3,8 @@
 #include "app/appRootMc.h"
 #include "app/musicControllerMc.h"
 #include "app/newGameMc.h"
+#include "app/saveNoticeMc.h"
+#include "app/saveWarningMc.h"
 #include "app/screens.h"
 #include "app/setupScreenMc.h"
 #include "album/catAlbumMc.h"
@@ -11,6 +13,7 @@
 #include "widgets/storeLinkMc.h"
 #include "app/titleMc.h"
 #include "app/weekSetMc.h"
+#include "app/welcomeBackMc.h"
 #include "birds/birdFeederMc.h"
 #include "birds/birdVisitMc.h"
 #include "birds/feederShopMc.h"
@@ -52,6 +55,11 @@ constexpr ChildNeed kChildNeeds[] = {
     {"appRootMc", "catAlbum", "catAlbum"},
     {"appRootMc", "toriAlbum", "toriAlbum"},
     {"appRootMc", "1", "bgmc"},
+    {"appRootMc", "1", "welcomeBackMc"},
+    {"appRootMc", "1", "saveWarningMc"},
+    {"appRootMc", "1", "saveNoticeMc"},
+    {"saveNoticeMc", "4", "line3"},
+    {"welcomeBackMc", "5", "line4"},
     {"openingMc", "1", "newGameMc"},
     {"musicControllerMc", "1", "pointMc"},
     {"gameSceneMc", "1", "room1"},
@@ -245,6 +253,9 @@ void registerGameClasses(rt::ClassRegistry& r) {
   r.add<newGameMc>("newGameMc");
   r.add<weekSetMc>("weekSetMc");
   r.add<musicControllerMc>("musicControllerMc");
+  r.add<welcomeBackMc>("welcomeBackMc");
+  r.add<saveWarningMc>("saveWarningMc");
+  r.add<saveNoticeMc>("saveNoticeMc");
   r.add<setupScreenMc>("setupScreenMc");
   r.add<tutorialScreenMc>("tutorialScreenMc");
   // The main scene, its menu and the rooms.

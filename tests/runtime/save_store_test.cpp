@@ -106,7 +106,9 @@ TEST_F(SaveStoreTest, FailedFlushKeepsEverythingPendingAndReportsOncePerRun) {
   backend.setFailing(true);
   store.set("coins", Value(20));
   store.set("list", Value(big));
+  EXPECT_FALSE(store.writesRefused());
   EXPECT_FALSE(store.flush());
+  EXPECT_TRUE(store.writesRefused()) << "the player is told their play is not kept";
   store.set("name", Value("Mike"));
   store.set("coins", Value(21));
   EXPECT_FALSE(store.flush());
@@ -123,12 +125,26 @@ TEST_F(SaveStoreTest, FailedFlushKeepsEverythingPendingAndReportsOncePerRun) {
             (ValueMap{{"coins", Value(21)}, {"list", Value(big)}, {"name", Value("Mike")}}));
   EXPECT_EQ(backend.durable().at("name"), Value("Mike"));
   EXPECT_FALSE(store.hasPendingChanges());
+  EXPECT_FALSE(store.writesRefused()) << "until the first flush that succeeds";
 
   backend.setFailing(true);  // a new run of failures is reported again
   store.set("coins", Value(22));
   EXPECT_FALSE(store.flush());
   EXPECT_EQ(reports.size(), 2u);
   EXPECT_NE(reports[0].find("app"), std::string::npos) << reports[0];
+}
+
+// A backend's message for the player (a save restored from a backup) is handed out once.
+TEST_F(SaveStoreTest, TheBackendsNoticeIsTakenOnce) {
+  struct Silent : StoreBackend {
+    ValueMap load() override { return {}; }
+    bool write(const ValueMap&) override { return true; }
+  } silent;
+  EXPECT_EQ(SaveStore("app", silent).takeNotice(), "") << "a backend with nothing to say";
+  backend.setNotice("restored");
+  SaveStore store("app", backend);
+  EXPECT_EQ(store.takeNotice(), "restored");
+  EXPECT_EQ(store.takeNotice(), "");
 }
 
 }  // namespace
