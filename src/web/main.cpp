@@ -16,6 +16,7 @@
 #include "build_settings.h"
 #include "platform/assets.h"
 #include "runtime/save_store.h"
+#include "runtime/save_text.h"
 #include "runtime/stage.h"
 #include "runtime/value.h"
 #include "web/canvas_painter.h"
@@ -30,7 +31,9 @@ constexpr double kTickMs = 1000.0 / 60;
 class WebShell {
  public:
   WebShell(const rt::SceneData& scenes, const rt::ClassRegistry& registry)
-      : random_(static_cast<uint64_t>(clock_.nowMs())),
+      : scenes_(scenes),
+        registry_(registry),
+        random_(static_cast<uint64_t>(clock_.nowMs())),
         backend_(
             area_, settings::kAppId, [this](const std::string& l) { log_.debug(l); },
             [this] { return clock_.nowMs(); }),
@@ -119,6 +122,56 @@ class WebShell {
     if (leaving) leave();
   }
   void reachable() { stage_.post(rt::Event{rt::EventType::Reachable}); }
+
+  // The house as a save file's text. The game first stores what it holds only in memory (the
+  // live balance), as when it goes behind, so the file has all of it.
+  rt::SaveText exportSave() {
+    if (!left_ && active_) {
+      setVisible(false);
+      activate();
+    }
+    return rt::formatSaveText(store_.values());
+  }
+
+  // A save file's text as the whole house: checked whole, then, as for an export, the game
+  // stores what it holds in memory, the save is kept aside and replaced, and the game starts
+  // afresh from the new one as on a new start. Empty, or why the house was not replaced.
+  std::string importSave(std::string_view text) {
+    if (left_) return "The game has been left.";
+    rt::SaveTextValues in = rt::parseSaveText(text);
+    if (!in.values) return in.error;
+    bool wasActive = active_;
+    setVisible(false);
+    std::string error;
+    std::string kept = backend_.replaceAll(*in.values, error);
+    if (!error.empty()) {
+      if (wasActive) activate();
+      return error;
+    }
+    log_.debug("a house came in from a save file" +
+               (kept.empty() ? std::string() : "; the one before is kept as " + kept));
+    if (asking_) {
+      asking_ = false;
+      wh_page_close_leave_question();
+    }
+    // The game's services hold the store and the stage where they are: both are made again
+    // in place, the old game gone whole (every clip and handler, the bridges' instances)
+    // before the store is read afresh.
+    std::destroy_at(&stage_);
+    std::destroy_at(&store_);
+    std::construct_at(&store_, settings::kAppId, backend_);
+    store_.setFailureReporter([this](const std::string& line) { log_.debug(line); });
+    std::construct_at(
+        &stage_, scenes_, registry_,
+        rt::Services{clock_, random_, store_, audio_, probe_, web_, extensions_, log_, app_});
+    stage_.setStrict(false);
+    lastScreen_.clear();
+    redraw_ = true;
+    stage_.start(wh::kRootClass);
+    nextTick_ = emscripten_get_now();
+    if (!emscriptenHidden()) activate();
+    return {};
+  }
   void artLoaded() { redraw_ = true; }
 
   rt::Stage& stage() { return stage_; }
@@ -215,6 +268,8 @@ class WebShell {
     wh_page_leave(guarded_);
   }
 
+  const rt::SceneData& scenes_;
+  const rt::ClassRegistry& registry_;
   web::ConsoleLog log_;  // first in, last out: everything below logs through it
   web::PageClock clock_;
   rt::SeededRandom random_;
@@ -336,6 +391,23 @@ EMSCRIPTEN_KEEPALIVE void wh_on_reachable() {
 }
 EMSCRIPTEN_KEEPALIVE void wh_on_art_loaded() {
   if (theShell) theShell->artLoaded();
+}
+// Moving a house, from the page's control: "ok" or "error", a line break, then the save
+// file's text or the player's sentence.
+EMSCRIPTEN_KEEPALIVE const char* wh_save_export() {
+  rt::SaveText out = theShell ? theShell->exportSave() : rt::SaveText{{}, "The game is not up."};
+  answer = out.error.empty() ? "ok\n" + out.text : "error\n" + out.error;
+  return answer.c_str();
+}
+// Empty when `text` is a save this game reads, else the player's sentence why not.
+EMSCRIPTEN_KEEPALIVE const char* wh_save_check(const char* text) {
+  answer = rt::parseSaveText(text).error;
+  return answer.c_str();
+}
+// Empty when the house came in, else the player's sentence why not.
+EMSCRIPTEN_KEEPALIVE const char* wh_save_import(const char* text) {
+  answer = theShell ? theShell->importSave(text) : "The game is not up.";
+  return answer.c_str();
 }
 // What tests and the curious may ask of the running game; nothing here changes it.
 EMSCRIPTEN_KEEPALIVE const char* wh_query(const char* line) {

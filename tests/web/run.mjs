@@ -152,6 +152,8 @@ class Tab {
     } else if (method === 'Log.entryAdded') {
       const { level, text, url } = params.entry;
       allLogs.push(`[${this.name}] ${level}: ${text} ${url || ''}`);
+    } else if (method === 'Page.fileChooserOpened') {
+      this.onFileChooser?.(params);
     } else if (method === 'Runtime.exceptionThrown') {
       const d = params.exceptionDetails;
       const text = d.exception?.description || d.text;
@@ -232,6 +234,32 @@ class Tab {
       await this.touch('touchMove', kPhone.width * (from + ((to - from) * i) / steps), y + i * 2);
     }
     await this.touch('touchEnd', kPhone.width * to, y + steps * 2);
+  }
+
+  // The centre of an element of the page, in CSS pixels; undefined while it is hidden.
+  element(id) {
+    return this.eval(`(() => {
+      const e = document.getElementById(${JSON.stringify(id)});
+      const r = e && e.getBoundingClientRect();
+      if (!r || !r.width || !r.height) return undefined;
+      return { x: r.x + r.width / 2, y: r.y + r.height / 2, left: r.x, top: r.y, right: r.right,
+               bottom: r.bottom };
+    })()`);
+  }
+
+  // Taps `id` (a button that opens the page's file picker) and picks `file` in the picker.
+  async pickFile(id, file) {
+    await this.send('Page.setInterceptFileChooserDialog', { enabled: true });
+    const opened = new Promise((resolve) => { this.onFileChooser = resolve; });
+    await this.tap(await waitFor(`#${id} on the page`, () => this.element(id)));
+    const { backendNodeId } = await Promise.race([opened,
+      sleep(5_000).then(() => { throw new Error(`#${id} opened no file picker`); })]);
+    await this.send('DOM.setFileInputFiles', { files: [file], backendNodeId });
+  }
+
+  // Every item of the page's local storage.
+  storage() {
+    return this.eval(`Object.fromEntries(Object.keys(localStorage).map((k) => [k, localStorage.getItem(k)]))`);
   }
 
   async screenshot() {
@@ -528,6 +556,136 @@ async function player(tabs, base) {
   });
 }
 
+// --- moving a house: the page's control downloads the save file and opens one; the file of
+// tests/web/desktop-house.txt was written by the desktop game's --export.
+
+const kDesktopHouse = path.join(here, 'desktop-house.txt');
+// What every start writes (the splashes' times) and the clock update as the game comes back
+// from behind: not the file's any more once the game has gone on.
+const kStartKeys = new Set(['startTime1', 'startTime2', 'nowtime', 'minit', 'week']);
+
+// key -> value text of a save file's lines.
+function saveFileValues(text) {
+  const lines = text.split('\n');
+  const out = {};
+  for (const l of lines.slice(1)) {
+    const m = /^(\S+) (\S+) (.*)$/.exec(l);
+    if (m) out[m[1]] = m[3];
+  }
+  return out;
+}
+
+async function carry(tabs, base) {
+  const contextId = await tabs.newContext();
+  const tab = await tabs.openTab('carry', contextId);
+  const downloads = fs.mkdtempSync(path.join(workDir, 'downloads-'));
+  await tabs.session.send('Browser.setDownloadBehavior',
+    { behavior: 'allow', downloadPath: downloads, browserContextId: contextId });
+  let open = false;
+  await check('the house control sits beside the stage, not over it', async () => {
+    await tab.goto(`${base}manifest.json`);
+    await tab.eval(`localStorage.setItem(${JSON.stringify(kSaveKey)}, ${JSON.stringify(seededSave(Date.now()))})`);
+    await tab.goto(base);
+    await tab.gameUp();
+    await until('the house', async () => (await tab.query('screen')) === 'game', 20_000);
+    open = true;
+    const b = await waitFor('the house control', () => tab.element('carry-btn'));
+    const stage = await tab.eval(`(() => {
+      const w = innerWidth, h = innerHeight, s = Math.min(w / 720, h / 1280);
+      return { left: (w - 720 * s) / 2, top: (h - 1280 * s) / 2, right: (w + 720 * s) / 2,
+               bottom: (h + 1280 * s) / 2 };
+    })()`);
+    const apart = b.right <= stage.left || b.left >= stage.right || b.bottom <= stage.top ||
+      b.top >= stage.bottom;
+    expect(apart, `the control (${JSON.stringify(b)}) covers the stage (${JSON.stringify(stage)})`);
+  });
+
+  await check('the house downloads as its save file', async () => {
+    expect(open, 'the house never opened');
+    await tab.tap(await tab.element('carry-btn'));
+    await waitFor('the menu', () => tab.element('carry-export'), 3_000);
+    fs.writeFileSync(path.join(workDir, 'carry-menu.png'), Buffer.from(await tab.screenshot(), 'base64'));
+    await tab.tap(await tab.element('carry-export'));
+    const name = await tab.eval(`(() => { const d = new Date(), two = (n) => String(n).padStart(2, '0');
+      return 'whiskerhouse-save-' + d.getFullYear() + '-' + two(d.getMonth() + 1) + '-' + two(d.getDate()) + '.txt'; })()`);
+    const file = path.join(downloads, name);
+    await until(`${name} downloaded`, () => fs.existsSync(file) && fs.statSync(file).size > 0, 5_000);
+    const text = fs.readFileSync(file, 'utf8');
+    const lines = text.trimEnd().split('\n');
+    expect(lines[0] === 'Whisker House save 1', `the file starts "${lines[0]}"`);
+    const values = saveFileValues(text);
+    const keys = Object.keys(values);
+    expect(lines.at(-1) === `end ${keys.length}`, `the file ends "${lines.at(-1)}", with ${keys.length} keys`);
+    expect(values.coin === String(kSeedCoins), `the file has coin ${values.coin}, not ${kSeedCoins}`);
+    for (const k of keys) {
+      if (kStartKeys.has(k)) continue;  // the game's clock runs again as it comes back
+      const live = await tab.query(`get ${k}`);
+      expect(live === values[k], `the file has ${k} ${values[k]}, the game ${live}`);
+    }
+  });
+
+  const question = async () => {
+    const q = await tab.element('carry-ask');
+    if (!q) return undefined;
+    return tab.eval(`document.getElementById('carry-text').textContent`);
+  };
+  const chooseFile = async (file) => {
+    await tab.tap(await tab.element('carry-btn'));
+    await tab.pickFile('carry-import', file);
+    return waitFor('the question over the stage', question, 5_000);
+  };
+
+  await check('a file is asked about first, and Keep keeps the house', async () => {
+    expect(open, 'the house never opened');
+    const before = await tab.storage();
+    const asked = await chooseFile(kDesktopHouse);
+    expect(asked === 'Replace this house with the one in desktop-house.txt?', `the question is "${asked}"`);
+    fs.writeFileSync(path.join(workDir, 'carry-question.png'), Buffer.from(await tab.screenshot(), 'base64'));
+    await tab.tap(await tab.element('carry-keep'));
+    await until('the question to close', async () => await question() === undefined, 3_000);
+    expect(JSON.stringify(await tab.storage()) === JSON.stringify(before), 'Keep changed the local storage');
+  });
+
+  await check('a house made on the desktop comes in whole, the one before kept', async () => {
+    expect(open, 'the house never opened');
+    const before = (await tab.storage())[kSaveKey];
+    await chooseFile(kDesktopHouse);
+    await tab.tap(await tab.element('carry-replace'));
+    const file = saveFileValues(fs.readFileSync(kDesktopHouse, 'utf8'));
+    await until('the imported house', async () => (await tab.query('screen')) === 'game' &&
+      (await tab.prop('game coin')) === Number(file.coin), 20_000);
+    for (const [k, v] of Object.entries(file)) {
+      if (kStartKeys.has(k)) continue;
+      const live = await tab.query(`get ${k}`);
+      expect(live === v, `the desktop's file has ${k} ${v}, the page's game ${live}`);
+    }
+    // The save is the desktop's house alone: a key only the house before had is gone.
+    const gone = await tab.query('get gift3Flag');
+    expect(gone === 'unset', `gift3Flag of the house before is still there: ${gone}`);
+    const kept = Object.entries(await tab.storage()).filter(([k]) => k.startsWith(`${kSaveKey}.before-import-`));
+    expect(kept.length === 1, `${kept.length} copies kept before the import`);
+    // What the page stored just before: the seeded house, the balance of the game it left.
+    const keptCoin = /\n"coin"\t(\d+)\n/.exec(kept[0][1])?.[1];
+    expect(keptCoin === String(kSeedCoins) && before.includes(`"coin"\t${kSeedCoins}\n`),
+      `the copy kept before the import has coin ${keptCoin}`);
+  });
+
+  await check('a file that is not a save we read is refused and changes nothing', async () => {
+    expect(open, 'the house never opened');
+    const bad = path.join(workDir, 'newer-house.txt');
+    fs.writeFileSync(bad, 'Whisker House save 2\ncoin integer 5\nend 1\n');
+    const before = await tab.storage();
+    const said = await chooseFile(bad);
+    expect(said === 'This save was made by a newer Whisker House (save format 2); this one reads format 1.',
+      `the page said "${said}"`);
+    fs.writeFileSync(path.join(workDir, 'carry-refused.png'), Buffer.from(await tab.screenshot(), 'base64'));
+    expect(await tab.element('carry-replace') === undefined, 'a refused file can still be taken in');
+    await tab.tap(await tab.element('carry-ok'));
+    await until('the note to close', async () => await question() === undefined, 3_000);
+    expect(JSON.stringify(await tab.storage()) === JSON.stringify(before), 'the refused file changed the local storage');
+  });
+}
+
 let server = null;
 process.on('exit', () => server?.stop());  // also when a signal or the watchdog ends the run
 
@@ -659,7 +817,8 @@ async function main() {
     const b = new Tabs(await browser.newBrowserCDPSession());
     const base = `http://127.0.0.1:${server.port}/`;
     // Two players side by side, each in a browsing context of its own.
-    const flows = await Promise.allSettled([newPlayer(b, base), player(b, base), pictures(b, base)]);
+    const flows = await Promise.allSettled([newPlayer(b, base), player(b, base), pictures(b, base),
+      carry(b, base)]);
     for (const f of flows) if (f.status === 'rejected') throw f.reason;
     await check('no uncaught errors in any page', async () => {
       expect(pageErrors.length === 0, pageErrors.join('; '));

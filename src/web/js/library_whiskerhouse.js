@@ -1,6 +1,6 @@
 // The page's side of the browser shell (see page_glue.h): the canvas, art and fonts, sound,
 // local storage, the history guard for the back gesture, the exit service's question, the
-// probe and the address bar.
+// probe and the address bar; and moving a house in and out as a save file.
 mergeInto(LibraryManager.library, {
   $WH: {
     canvas: null,
@@ -126,6 +126,191 @@ mergeInto(LibraryManager.library, {
       }
       if (entry.done) then(entry.buffer); else entry.waiting.push(then);
     },
+
+    // --- moving a house: the page's control, its menu, the question and the notes
+
+    svgNS: 'http://www.w3.org/2000/svg',
+    // A house button drawn into `el` at w x h (its viewBox): the face in its colour over a lip
+    // in the colour's shade, the label in milk at `size`.
+    looks: {sage: ['#A8CC96', '#86AE75'], rose: ['#E07A6F', '#C2604F']},
+    drawButton: function (el, w, h, size) {
+      var look = WH.looks[el.dataset.look] || WH.looks.sage;
+      var svg = document.createElementNS(WH.svgNS, 'svg');
+      svg.setAttribute('viewBox', '0 0 ' + w + ' ' + h);
+      svg.setAttribute('aria-hidden', 'true');
+      var rect = function (parent, y, fill) {
+        var r = document.createElementNS(WH.svgNS, 'rect');
+        [['x', 3], ['y', y], ['width', w - 6], ['height', h - 14], ['rx', 28], ['fill', fill],
+          ['stroke', '#5A3E36'], ['stroke-width', 6]].forEach(function (a) {
+          r.setAttribute(a[0], a[1]);
+        });
+        parent.appendChild(r);
+      };
+      rect(svg, 11, look[1]);
+      var face = document.createElementNS(WH.svgNS, 'g');
+      face.setAttribute('class', 'face');
+      rect(face, 3, look[0]);
+      var t = document.createElementNS(WH.svgNS, 'text');
+      [['x', w / 2], ['y', (h - 14) / 2 + 3 + size * 0.35], ['font-size', size],
+        ['text-anchor', 'middle'],
+        ['fill', '#FFFDF8']].forEach(function (a) { t.setAttribute(a[0], a[1]); });
+      t.textContent = el.dataset.label;
+      face.appendChild(t);
+      svg.appendChild(face);
+      el.appendChild(svg);
+      el.setAttribute('aria-label', el.dataset.label);
+    },
+    // The question's panel in stage units: milk with its oat lip and ink outline, a paw on top.
+    drawPanel: function (svg, x, y, w, h) {
+      var add = function (parent, tag, attrs) {
+        var e = document.createElementNS(WH.svgNS, tag);
+        Object.keys(attrs).forEach(function (k) { e.setAttribute(k, attrs[k]); });
+        parent.appendChild(e);
+        return e;
+      };
+      var box = {x: x, y: y, width: w, height: h, rx: 40};
+      add(add(svg, 'clipPath', {id: svg.id + '-clip'}), 'rect', box);
+      var inside = add(svg, 'g', {'clip-path': 'url(#' + svg.id + '-clip)'});
+      add(inside, 'rect', Object.assign({}, box, {fill: '#F1DFC6'}));
+      add(inside, 'rect', Object.assign({}, box, {x: x - 10, y: y - 10, fill: '#FFFDF8'}));
+      add(svg, 'rect', Object.assign({}, box, {fill: 'none', stroke: '#5A3E36',
+        'stroke-width': 6, 'stroke-linejoin': 'round'}));
+      var paw = add(svg, 'g', {fill: '#F6B3AA', stroke: '#5A3E36', 'stroke-width': 4});
+      var cx = x + w / 2, top = y + 54;
+      add(paw, 'ellipse', {cx: cx, cy: top + 27, rx: 18, ry: 15});
+      [[-28, 0], [-9, -13], [9, -13], [28, 0]].forEach(function (d) {
+        add(paw, 'circle', {cx: cx + d[0], cy: top + d[1], r: 8});
+      });
+    },
+    // One of the shell's save functions, with the text (up to a megabyte) on the heap rather
+    // than the stack.
+    carryCall: function (fn, text) {
+      var p = 0;
+      if (text !== undefined) {
+        var n = lengthBytesUTF8(text) + 1;
+        p = _malloc(n);
+        stringToUTF8(text, p, n);
+      }
+      try {
+        return UTF8ToString(fn(p));
+      } finally {
+        if (p) _free(p);
+      }
+    },
+    // Closes the menu or the question (as Keep); true when one was open.
+    closeCarry: function () {
+      var menu = document.getElementById('carry-menu');
+      var ask = document.getElementById('carry-ask');
+      if (!menu || !ask) return false;
+      var open = !menu.hidden || !ask.hidden;
+      menu.hidden = true;
+      ask.hidden = true;
+      document.getElementById('carry-btn').setAttribute('aria-expanded', 'false');
+      WH.carryReplace = null;
+      if (open && document.activeElement) document.activeElement.blur();
+      return open;
+    },
+    // The question over the stage: `replace` is called on Replace; with none it is a note
+    // with OK.
+    carryAsk: function (text, replace) {
+      var ask = document.getElementById('carry-ask');
+      document.getElementById('carry-text').textContent = text;
+      ask.classList.toggle('telling', !replace);
+      WH.carryReplace = replace || null;
+      ask.hidden = false;
+      ask.firstElementChild.focus({preventScroll: true});
+    },
+    carryExport: function () {
+      var out = WH.carryCall(_wh_save_export);
+      var nl = out.indexOf('\n');
+      if (out.slice(0, nl) !== 'ok') return WH.carryAsk(out.slice(nl + 1));
+      var d = new Date();
+      var two = function (n) { return (n < 10 ? '0' : '') + n; };
+      var name = 'whiskerhouse-save-' + d.getFullYear() + '-' + two(d.getMonth() + 1) + '-' +
+        two(d.getDate()) + '.txt';
+      var url = URL.createObjectURL(new Blob([out.slice(nl + 1)], {type: 'text/plain'}));
+      var a = document.createElement('a');
+      a.href = url;
+      a.download = name;
+      document.body.appendChild(a);
+      a.click();
+      a.remove();
+      setTimeout(function () { URL.revokeObjectURL(url); }, 60000);
+    },
+    carryImport: function (file) {
+      // One byte past the largest save is enough for the game to say the file is too large.
+      file.slice(0, 1048577).text().then(function (text) {
+        var why = WH.carryCall(_wh_save_check, text);
+        if (why) return WH.carryAsk(why);
+        WH.carryAsk('Replace this house with the one in ' + file.name + '?', function () {
+          var failed = WH.carryCall(_wh_save_import, text);
+          if (failed) WH.carryAsk(failed);
+        });
+      }, function (e) {
+        WH.carryAsk('The file could not be read: ' + e + '.');
+      });
+    },
+    installCarry: function () {
+      var btn = document.getElementById('carry-btn');
+      var menu = document.getElementById('carry-menu');
+      var file = document.getElementById('carry-file');
+      var ask = document.getElementById('carry-ask');
+      if (!btn) return;
+      WH.drawPanel(document.getElementById('carry-panel'), 63, 420, 594, 460);
+      ['carry-keep', 'carry-replace', 'carry-ok'].forEach(function (id) {
+        WH.drawButton(document.getElementById(id), 240, 108, 40);
+      });
+      ['carry-export', 'carry-import'].forEach(function (id) {
+        WH.drawButton(document.getElementById(id), 532, 120, 36);
+      });
+      btn.addEventListener('click', function (e) {
+        e.preventDefault();
+        var opening = menu.hidden;
+        WH.closeCarry();
+        menu.hidden = !opening;
+        btn.setAttribute('aria-expanded', opening ? 'true' : 'false');
+      });
+      document.getElementById('carry-export').addEventListener('click', function (e) {
+        e.preventDefault();
+        WH.closeCarry();
+        WH.carryExport();
+      });
+      document.getElementById('carry-import').addEventListener('click', function (e) {
+        e.preventDefault();
+        WH.closeCarry();
+        file.value = '';  // the same file may be chosen again
+        file.click();
+      });
+      file.addEventListener('change', function () {
+        if (file.files && file.files[0]) WH.carryImport(file.files[0]);
+      });
+      document.getElementById('carry-keep').addEventListener('click', function (e) {
+        e.preventDefault();
+        WH.closeCarry();
+      });
+      document.getElementById('carry-ok').addEventListener('click', function (e) {
+        e.preventDefault();
+        WH.closeCarry();
+      });
+      document.getElementById('carry-replace').addEventListener('click', function (e) {
+        e.preventDefault();
+        var replace = WH.carryReplace;
+        WH.closeCarry();
+        if (replace) replace();
+      });
+      // A touch anywhere else closes the menu.
+      window.addEventListener('pointerdown', function (e) {
+        if (!menu.hidden && !menu.contains(e.target) && !btn.contains(e.target)) WH.closeCarry();
+      }, {capture: true});
+      // Escape closes the menu or the question (as Keep) and goes no further: the game would
+      // hear it as the back key.
+      document.addEventListener('keydown', function (e) {
+        if (e.key !== 'Escape' || (menu.hidden && ask.hidden)) return;
+        e.preventDefault();
+        e.stopPropagation();
+        WH.closeCarry();
+      }, {capture: true});
+    },
   },
 
   wh_page_install__deps: ['$WH'],
@@ -146,7 +331,15 @@ mergeInto(LibraryManager.library, {
     // The back gesture: a guard entry in the history, so going back first reaches the game.
     // A reload stays on the guard it had: no second one.
     if (!(history.state && history.state.whiskerhouse)) history.pushState({whiskerhouse: 1}, '');
-    window.addEventListener('popstate', function () { _wh_on_back_gesture(); });
+    window.addEventListener('popstate', function () {
+      // The house's menu or question closes first, as the back key closes a window in the game.
+      if (WH.closeCarry()) {
+        history.pushState({whiskerhouse: 1}, '');
+        return;
+      }
+      _wh_on_back_gesture();
+    });
+    WH.installCarry();
     Module.whAudioState = function () { return WH.audio ? WH.audio.ctx.state : 'none'; };
     // Everything the house may show is fetched in the background once the first frame is up.
     Module.whPrefetch = function (manifest) {
