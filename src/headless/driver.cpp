@@ -276,6 +276,21 @@ std::vector<std::string> Driver::command(std::string_view line) {
     store_->flush();
     return {};
   }
+  // The in-memory save as a disk can leave it: refusing every write, or with a message for
+  // the player (a disk save restored from its backup has one).
+  if (cmd == "disk" || cmd == "notice") {
+    rt::MemoryBackend* m = memory();
+    if (!m) throw ScriptError(std::string(cmd) + ": only for the in-memory save (no --data-dir)");
+    if (cmd == "notice") {
+      if (w.size() < 2) throw ScriptError("notice needs a text");
+      m->setNotice(std::string(restAfter(line, 1)));
+      return {};
+    }
+    expectArgs(w, 1, 1);
+    if (w[1] != "fail" && w[1] != "ok") throw ScriptError("disk takes fail or ok");
+    m->setFailing(w[1] == "fail");
+    return {};
+  }
   if (cmd == "get") {
     expectArgs(w, 1, 1);
     return {std::string(w[1]) + "=" + rt::formatValue(store_->get(w[1]))};
