@@ -198,4 +198,19 @@ TEST(WelcomeBack, ShowsOncePerReturnOfTenMinutesAndTapsGoThrough) {
   EXPECT_EQ(g.frameOf("welcomeBackMc"), 1) << "not left over for the next return";
 }
 
+// All three at once, settled: the screen holds still (the shell draws nothing new).
+TEST(Notices, AllTogetherKeepAStillScreenStill) {
+  Game g;
+  g.startInHouse(3, "set nowtime " + at(-7200) + "\nset esa 4\nset toriTime " + at(-3000));
+  g.d.memory()->setFailing(true);
+  g.d.memory()->setNotice("Your house was restored from a backup");
+  g.run("tap game.room3.spot9Mc.catMc\ntick 60");
+  ASSERT_GT(g.frameOf("welcomeBackMc"), 1);
+  ASSERT_GT(g.frameOf("saveNoticeMc"), 1);
+  ASSERT_GT(g.frameOf("saveWarningMc"), 1);
+  g.d.stage().clearChanged();
+  g.run("tick 10");
+  EXPECT_FALSE(g.d.stage().changed());
+}
+
 }  // namespace
