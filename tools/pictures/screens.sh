@@ -22,6 +22,7 @@ sections=(
   "Snacks and strays|snack* garden*"
   "The bird feeder|feeder* shop* bird_story*"
   "Albums and settings|cat_album* story_album* bird_album* settings*"
+  "Notices|save_warning save_notice welcome_back"
 )
 
 md="$ROOT/docs/screens.md"
