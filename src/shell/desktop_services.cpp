@@ -33,8 +33,11 @@ void installLeaveSignals() {
   struct sigaction sa {};
   sa.sa_handler = onLeaveSignal;
   sigemptyset(&sa.sa_mask);
-  sigaction(SIGINT, &sa, nullptr);
-  sigaction(SIGTERM, &sa, nullptr);
+  // The terminal closing (SIGHUP) and Ctrl+\ (SIGQUIT) end the game as SIGTERM does: in
+  // order, with the store written, not with a core or mid-tick.
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaction(sig, &sa, nullptr);
+  // With the terminal gone a log line to a closed pipe must fail, not end the game unsaved.
+  std::signal(SIGPIPE, SIG_IGN);
 }
 
 double SystemClock::nowMs() {

@@ -15,7 +15,8 @@ namespace shell {
 // key) and carried out in one, by the main loop.
 void requestLeave();
 bool leaveRequested();
-// SIGINT and SIGTERM only set the flag above; the loop notices it within a tick.
+// SIGINT, SIGTERM, SIGHUP and SIGQUIT only set the flag above; the loop notices it within a
+// tick. SIGPIPE is ignored.
 void installLeaveSignals();
 
 class SystemClock : public rt::WallClock {
@@ -41,6 +42,14 @@ class DesktopWeb : public rt::WebOpener {
 // "Leave Whisker House?" in a message box over the window, Escape for Stay and Enter for
 // Leave. The game waits for the answer. With no way to ask (no display for a box), it leaves.
 LeaveAnswer askToLeave(SDL_Window* window, rt::Log& log);
+
+// "Replace this house with the one in <file name>?", Escape for Keep and Enter for Replace;
+// true for Replace. With no way to ask, the house is kept.
+bool askToReplace(SDL_Window* window, const std::string& fileName, rt::Log& log);
+
+// A sentence for the player (why a save file was refused) in a box with OK; with no way to
+// show it, it goes to the log.
+void tellPlayer(SDL_Window* window, const std::string& text, rt::Log& log);
 
 class DesktopApp : public rt::AppHost {
  public:
