@@ -12,6 +12,8 @@
 #include <cstring>
 #include <tuple>
 
+#include "platform/save_folder.h"
+
 namespace platform {
 
 namespace {
@@ -184,7 +186,9 @@ std::string backupSave(const std::string& dataDir, const std::string& reason, st
   }
   ::fchmod(fd, 0600);
   ::close(fd);
-  if (!copySave(dataDir + "/save.db", part, error) || !fsyncPath(part, O_RDONLY)) {
+  if (!copySave(resolvedDir(dataDir) + "/save.db", resolvedDir(dir) + part.substr(dir.size()),
+                error) ||
+      !fsyncPath(part, O_RDONLY)) {
     if (error.empty()) error = errnoText("writing " + part);
     ::unlink(part.c_str());  // our own half copy; the save itself is untouched
     return {};

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -71,6 +72,11 @@ std::string moveSaveAside(const std::string& path, std::string& error) {
     return {};
   }
   return target;
+}
+
+std::string resolvedDir(const std::string& dir) {
+  char buf[PATH_MAX];
+  return ::realpath(dir.c_str(), buf) ? std::string(buf) : dir;
 }
 
 }  // namespace platform

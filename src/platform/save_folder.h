@@ -15,4 +15,8 @@ bool makePrivateDirs(const std::string& dir, std::string& error);
 // with `error` set.
 std::string moveSaveAside(const std::string& path, std::string& error);
 
+// `dir` with every link in it resolved (as it is when it cannot be), so that SQLite, told
+// never to follow a link, refuses only a link in the save's own name.
+std::string resolvedDir(const std::string& dir);
+
 }  // namespace platform

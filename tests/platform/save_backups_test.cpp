@@ -54,6 +54,7 @@ TEST(SaveBackups, KeepsTheNewestSevenAndLeavesOtherFilesAlone) {
     SqliteBackend backend(dir.path(), {});
     ASSERT_TRUE(backend.write({{"coin", rt::Value(1)}}));
   }
+  std::filesystem::remove_all(dir / "backups");  // the one the first write made
   std::filesystem::create_directory(dir / "backups");
   for (int day = 10; day < 19; ++day) {
     std::ofstream(dir / ("backups/save-202601" + std::to_string(day) + "-120000.db")) << "old";

@@ -22,14 +22,14 @@ using rt::Value;
 using testing_support::RawDb;
 using testing_support::TempDir;
 
-// While alive, no write to any regular file by this process succeeds.
+// While alive, no write to any regular file by this process succeeds (past `upTo` bytes).
 class NoFileWrites {
  public:
-  NoFileWrites() {
+  explicit NoFileWrites(rlim_t upTo = 0) {
     ::getrlimit(RLIMIT_FSIZE, &old_);
     oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);  // else the first refused write kills us
     rlimit none = old_;
-    none.rlim_cur = 0;
+    none.rlim_cur = upTo;
     ::setrlimit(RLIMIT_FSIZE, &none);
   }
   ~NoFileWrites() {
@@ -117,6 +117,21 @@ TEST(SqliteBackendFailure, SaveThatCouldNotBeReadIsNeverWrittenInto) {
   backend.reset();
   SqliteBackend later(dir.path(), {});
   EXPECT_EQ(later.load(), (rt::ValueMap{{"coins", Value(9)}, {"name", Value("Tama")}}));
+}
+
+TEST(SqliteBackendFailure, FailedWriteLeavesNothingHalfWritten) {
+  TempDir dir;
+  { ASSERT_TRUE(SqliteBackend(dir.path(), {}).write({{"a", Value(1)}})); }
+  SqliteBackend backend(dir.path(), {});
+  {
+    // Room in the -wal for the first pages of the write, not for the long value after them.
+    NoFileWrites refuse(32 + 2 * (4096 + 24));
+    EXPECT_FALSE(
+        backend.write({{"a", Value(2)}, {"b", Value(2)}, {"zz", Value(std::string(200000, 'z'))}}));
+  }
+  EXPECT_EQ(backend.load(), (rt::ValueMap{{"a", Value(1)}}));
+  EXPECT_TRUE(backend.write({{"a", Value(3)}, {"b", Value(3)}}));
+  EXPECT_EQ(backend.load(), (rt::ValueMap{{"a", Value(3)}, {"b", Value(3)}}));
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include "platform/raw_sqlite.h"
+#include "platform/save_files.h"
 #include "platform/temp_dir.h"
 
 namespace platform {
@@ -25,31 +26,11 @@ using rt::SnackList;
 using rt::Value;
 using rt::ValueKind;
 using rt::ValueMap;
+using testing_support::brokenFiles;
 using testing_support::RawDb;
+using testing_support::readBytes;
 using testing_support::TempDir;
-
-std::string readBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void writeBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
-
-// The moved-aside save files, without their -wal and -shm companions.
-std::vector<std::string> brokenFiles(const std::string& dir) {
-  std::vector<std::string> names;
-  for (const auto& e : std::filesystem::directory_iterator(dir)) {
-    std::string name = e.path().filename();
-    bool companion = name.ends_with("-wal") || name.ends_with("-shm");
-    if (name.starts_with("save.db.broken-") && !companion) names.push_back(name);
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
+using testing_support::writeBytes;
 
 int modeOf(const std::string& path) {
   struct stat st;
@@ -63,12 +44,16 @@ struct Logged {
   }
 };
 
-// A real save of a few hundred rows, closed, so its bytes are all in save.db.
+// A real save of a few hundred rows, closed, so its bytes are all in save.db; without the
+// backup its first write made, so a damaged one has nothing to be restored from.
 void makeRealSave(const std::string& dir) {
-  SqliteBackend backend(dir, {});
-  ValueMap values;
-  for (int i = 0; i < 300; ++i) values["key" + std::to_string(i)] = Value(IntList(40, i));
-  ASSERT_TRUE(backend.write(values));
+  {
+    SqliteBackend backend(dir, {});
+    ValueMap values;
+    for (int i = 0; i < 300; ++i) values["key" + std::to_string(i)] = Value(IntList(40, i));
+    ASSERT_TRUE(backend.write(values));
+  }
+  std::filesystem::remove_all(dir + "/backups");
 }
 
 TEST(SqliteBackend, EveryKindSurvivesARestart) {
@@ -313,26 +298,6 @@ TEST(SqliteBackend, AnEarlierBuildsRowsReadTheSameAndTimesPast2038ReadWhole) {
                               {"toriTime", Value(int64_t{4922899200})}}));
   EXPECT_EQ(loaded.at("count1").asInt32(), std::numeric_limits<int32_t>::max())
       << "a count past 32 bits reads at the top, as before";
-}
-
-TEST(SqliteBackend, FailedWriteLeavesNothingHalfWritten) {
-  TempDir dir;
-  {
-    SqliteBackend backend(dir.path(), {});
-    ASSERT_TRUE(backend.write({{"a", Value(1)}}));
-  }
-  {
-    // Rows are written in key order, so "zz" fails after "a" and "b" went in.
-    RawDb raw(dir / "save.db");
-    ASSERT_EQ(raw.exec("CREATE TRIGGER refuse BEFORE INSERT ON kv WHEN NEW.key = 'zz'"
-                       " BEGIN SELECT RAISE(ABORT, 'refused'); END"),
-              "");
-  }
-  SqliteBackend backend(dir.path(), {});
-  EXPECT_FALSE(backend.write({{"a", Value(2)}, {"b", Value(2)}, {"zz", Value(2)}}));
-  EXPECT_EQ(backend.load(), (ValueMap{{"a", Value(1)}}));
-  EXPECT_TRUE(backend.write({{"a", Value(3)}, {"b", Value(3)}}));
-  EXPECT_EQ(backend.load(), (ValueMap{{"a", Value(3)}, {"b", Value(3)}}));
 }
 
 }  // namespace
