@@ -134,8 +134,11 @@ void Driver::openStore() {
   store_.reset();
   if (options_.dataDir) {
     backend_.reset();  // a fresh connection, as a new process would open
-    backend_ = std::make_unique<platform::SqliteBackend>(
+    auto disk = std::make_unique<platform::SqliteBackend>(
         *options_.dataDir, [this](const std::string& line) { log_.debug(line); });
+    // Two games on one save would each write over what the other earned.
+    if (disk->inUse()) throw ScriptError(platform::kSaveInUse);
+    backend_ = std::move(disk);
   } else if (!backend_) {
     backend_ = std::make_unique<rt::MemoryBackend>();
   }

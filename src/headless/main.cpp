@@ -131,6 +131,9 @@ int main(int argc, char** argv) {
         return 3;
       }
     }
+  } catch (const headless::ScriptError& e) {  // the save is another running game's
+    std::fprintf(stderr, "whiskerhouse-script: %s\n", e.what());
+    return 2;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "whiskerhouse-script: %s\n", e.what());
     return 1;
