@@ -155,7 +155,6 @@ std::unique_ptr<rt::StoreBackend> openBackend(rt::Log& log) {
   std::string dir = pref;
   SDL_free(pref);
   while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
-  chmod(dir.c_str(), 0700);
   return std::make_unique<platform::SqliteBackend>(
       dir, [&log](const std::string& line) { log.debug(line); });
 }
@@ -245,6 +244,11 @@ class Shell {
   }
 
   int run();
+  // Another running game has this save: this one is to say so and leave.
+  bool saveInUse() const {
+    auto* disk = dynamic_cast<const platform::SqliteBackend*>(backend_.get());
+    return disk && disk->inUse();
+  }
 
  private:
   void handle(const SDL_Event& e);
@@ -609,7 +613,7 @@ int main(int argc, char** argv) {
 
   SDL_Window* window = SDL_CreateWindow(
       settings::kGameTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opt.windowW,
-      opt.windowH, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN);
+      opt.windowH, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
   if (!window) {
     std::fprintf(stderr, "no display: %s\n", SDL_GetError());
     SDL_Quit();
@@ -627,7 +631,14 @@ int main(int argc, char** argv) {
   int status = 0;
   {
     Shell shell(std::move(opt), window, sdl, scenes, registry);
-    status = shell.run();
+    if (shell.saveInUse()) {
+      // Shown once the save is known to be this game's: a second start shows the box alone.
+      std::fprintf(stderr, "%s\n", platform::kSaveInUse);
+      shell::tellPlayer(nullptr, platform::kSaveInUse, log);
+    } else {
+      SDL_ShowWindow(window);
+      status = shell.run();
+    }
   }
   curl_global_cleanup();
   SDL_DestroyRenderer(sdl);
