@@ -70,12 +70,15 @@ int dropFocusChanges(void*, SDL_Event* e) {
 
 }  // namespace
 
-LeaveAnswer askToLeave(SDL_Window* window, rt::Log& log) {
-  enum { kStay = 0, kLeave = 1 };
-  const SDL_MessageBoxButtonData buttons[] = {
-      {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, kStay, "Stay"},
-      {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, kLeave, "Leave"},
-  };
+namespace {
+
+constexpr int kNoBox = -2;
+
+// A question or a note in a message box over the window, in the house's colours; the game
+// waits for the answer. The button's id; -1 when the box was closed by its window frame,
+// kNoBox (with the reason in the log) when it could not be shown.
+int askInBox(SDL_Window* window, const std::string& text, const SDL_MessageBoxButtonData* buttons,
+             int count, rt::Log& log, const std::string& otherwise) {
   // The house's colours: cream paper, ink text and outlines, milk buttons.
   const SDL_MessageBoxColorScheme colours = {{
       {0xFF, 0xF6, 0xE9},  // background
@@ -87,19 +90,50 @@ LeaveAnswer askToLeave(SDL_Window* window, rt::Log& log) {
   const SDL_MessageBoxData box = {SDL_MESSAGEBOX_INFORMATION | SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT,
                                   window,
                                   settings::kGameTitle,
-                                  "Leave Whisker House?",
-                                  SDL_arraysize(buttons),
+                                  text.c_str(),
+                                  count,
                                   buttons,
                                   &colours};
-  int answer = kStay;
+  int answer = -1;
   if (SDL_ShowMessageBox(&box, &answer) != 0) {
-    log.debug(std::string("can't ask before leaving (") + SDL_GetError() + "): leaving");
-    return LeaveAnswer::Leave;
+    log.debug(otherwise + " (" + SDL_GetError() + ")");
+    return kNoBox;
   }
   SDL_PumpEvents();
   SDL_FilterEvents(dropFocusChanges, nullptr);
+  return answer;
+}
+
+}  // namespace
+
+LeaveAnswer askToLeave(SDL_Window* window, rt::Log& log) {
+  enum { kStay = 0, kLeave = 1 };
+  const SDL_MessageBoxButtonData buttons[] = {
+      {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, kStay, "Stay"},
+      {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, kLeave, "Leave"},
+  };
+  int answer = askInBox(window, "Leave Whisker House?", buttons, SDL_arraysize(buttons), log,
+                        "can't ask before leaving, so leaving");
   // Closing the box by its window frame answers -1: no answer is no leaving.
-  return answer == kLeave ? LeaveAnswer::Leave : LeaveAnswer::Stay;
+  return answer == kLeave || answer == kNoBox ? LeaveAnswer::Leave : LeaveAnswer::Stay;
+}
+
+bool askToReplace(SDL_Window* window, const std::string& fileName, rt::Log& log) {
+  enum { kKeep = 0, kReplace = 1 };
+  const SDL_MessageBoxButtonData buttons[] = {
+      {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, kKeep, "Keep"},
+      {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, kReplace, "Replace"},
+  };
+  return askInBox(window, "Replace this house with the one in " + fileName + "?", buttons,
+                  SDL_arraysize(buttons), log,
+                  "can't ask before replacing the house, so keeping it") == kReplace;
+}
+
+void tellPlayer(SDL_Window* window, const std::string& text, rt::Log& log) {
+  const SDL_MessageBoxButtonData ok[] = {
+      {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "OK"},
+  };
+  askInBox(window, text, ok, 1, log, "can't show the player: " + text);
 }
 
 }  // namespace shell

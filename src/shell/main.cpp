@@ -17,6 +17,7 @@
 #include "app/game.h"
 #include "build_settings.h"
 #include "platform/assets.h"
+#include "platform/save_transfer.h"
 #include "platform/sqlite_store.h"
 #include "render/renderer.h"
 #include "render/shot.h"
@@ -46,6 +47,12 @@ const char* kHelp =
     "\n"
     "Keys: F11 or Alt+Enter toggles full screen; Escape is the back key.\n"
     "\n"
+    "Moving a house (to another computer or the browser version):\n"
+    "  --export FILE         write the house to FILE, a save file, and exit\n"
+    "  --import FILE         replace the house with the one in FILE and exit (the house\n"
+    "                        before is backed up first); dropping a save file on the\n"
+    "                        window does the same after asking\n"
+    "\n"
     "Developer options (not needed to play):\n"
     "  --shot-after MS FILE  write a PNG of the window's frame after MS ms of play\n"
     "                        (may be given more than once)\n"
@@ -59,6 +66,9 @@ const char* kHelp =
     "Test aids (built with the tests, for the kill campaign of docs/reliability.md):\n"
     "  --autoplay SEED       play by itself: taps, swipes and trips behind, seeded\n"
     "  --journal FILE        journal every flush of the save to FILE\n"
+    "  --drop-after MS FILE ANSWER\n"
+    "                        drop FILE on the window after MS ms of play and answer the\n"
+    "                        boxes that follow with ANSWER (replace or keep)\n"
 #endif
     ;
 
@@ -76,7 +86,11 @@ struct Options {
   bool autoplay = false;
   uint64_t autoplaySeed = 0;
   std::string journal;
+  long dropAfterMs = -1;
+  std::string dropFile;
+  int boxAnswer = -1;  // the test aid's answer to the house's boxes: 0 keep, 1 replace
 #endif
+  std::string exportFile, importFile;
 };
 
 bool parseMs(const char* s, long& out) {
@@ -114,6 +128,9 @@ int parseOptions(int argc, char** argv, Options& opt) {
         std::fprintf(stderr, "whiskerhouse: bad time for --quit-after: %s\n", argv[i]);
         return 2;
       }
+    } else if (a == "--export" || a == "--import") {
+      if (!need(1)) return 2;
+      (a == "--export" ? opt.exportFile : opt.importFile) = argv[++i];
     } else if (a == "--draw-every-tick") {
       opt.drawEveryTick = true;
     } else if (a == "--window") {
@@ -136,25 +153,49 @@ int parseOptions(int argc, char** argv, Options& opt) {
     } else if (a == "--journal") {
       if (!need(1)) return 2;
       opt.journal = argv[++i];
+    } else if (a == "--drop-after") {
+      if (!need(3)) return 2;
+      std::string answer = argv[i + 3];
+      if (!parseMs(argv[i + 1], opt.dropAfterMs) || (answer != "replace" && answer != "keep")) {
+        std::fprintf(stderr, "whiskerhouse: --drop-after MS FILE replace|keep\n");
+        return 2;
+      }
+      opt.dropFile = argv[i + 2];
+      opt.boxAnswer = answer == "replace";
+      i += 3;
 #endif
     } else {
       std::fprintf(stderr, "whiskerhouse: unknown option %s (try --help)\n", a.c_str());
       return 2;
     }
   }
+  if (!opt.exportFile.empty() && !opt.importFile.empty()) {
+    std::fprintf(stderr, "whiskerhouse: --export and --import are one at a time\n");
+    return 2;
+  }
   return 0;
 }
 
-// The save folder is the per-user data folder SDL names for the application id.
-std::unique_ptr<rt::StoreBackend> openBackend(rt::Log& log) {
+// The save folder is the per-user data folder SDL names for the application id; empty, with
+// `error` set, when there is none.
+std::string saveDir(std::string& error) {
   char* pref = SDL_GetPrefPath("", settings::kAppId);
   if (!pref) {
-    log.debug(std::string("no save folder (") + SDL_GetError() + "): this run is not saved");
-    return std::make_unique<rt::MemoryBackend>();
+    error = SDL_GetError();
+    return {};
   }
   std::string dir = pref;
   SDL_free(pref);
   while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+  return dir;
+}
+
+std::unique_ptr<rt::StoreBackend> openBackend(const std::string& dir, const std::string& noDir,
+                                              rt::Log& log) {
+  if (dir.empty()) {
+    log.debug("no save folder (" + noDir + "): this run is not saved");
+    return std::make_unique<rt::MemoryBackend>();
+  }
   return std::make_unique<platform::SqliteBackend>(
       dir, [&log](const std::string& line) { log.debug(line); });
 }
@@ -212,6 +253,21 @@ SDL_Renderer* makeRenderer(SDL_Window* window, rt::Log& log) {
   return r;
 }
 
+// --export and --import, with no window: the save is not open in this process.
+int moveHouse(const Options& opt) {
+  std::string error;
+  std::string dir = saveDir(error);
+  if (dir.empty()) {
+    std::fprintf(stderr, "whiskerhouse: there is no save folder (%s)\n", error.c_str());
+    return 1;
+  }
+  std::string message;
+  bool ok = opt.exportFile.empty() ? platform::importSave(dir, opt.importFile, message)
+                                   : platform::exportSave(dir, opt.exportFile, message);
+  std::fprintf(ok ? stdout : stderr, "%s%s\n", ok ? "" : "whiskerhouse: ", message.c_str());
+  return ok ? 0 : 1;
+}
+
 class Shell {
  public:
   Shell(Options opt, SDL_Window* window, SDL_Renderer* sdl, const rt::SceneData& scenes,
@@ -219,10 +275,13 @@ class Shell {
       : opt_(std::move(opt)),
         window_(window),
         sdl_(sdl),
+        scenes_(scenes),
+        registry_(registry),
         userEvents_(SDL_RegisterEvents(2)),
         renderer_(sdl, platform::assetDir(), [this](const std::string& line) { log_.debug(line); }),
         random_(static_cast<uint64_t>(clock_.nowMs())),
-        backend_(openBackend(log_)),
+        dataDir_(saveDir(noDataDir_)),
+        backend_(openBackend(dataDir_, noDataDir_, log_)),
         store_(settings::kAppId, *backend_),
         audio_(platform::assetDir(), log_, userEvents_),
         probe_(userEvents_ + 1),
@@ -259,6 +318,10 @@ class Shell {
   void present(bool settle);
   void timedActions(Clock::time_point started);
   void leave();
+  void startGame();
+  void importDropped(const std::string& path);
+  bool askToReplace(const std::string& fileName);
+  void tell(const std::string& text);
 #ifdef WH_TEST_AIDS
   void autoplay();
   std::unique_ptr<reliability::JournalWriter> journal_;
@@ -270,11 +333,15 @@ class Shell {
   Options opt_;
   SDL_Window* window_;
   SDL_Renderer* sdl_;
+  const rt::SceneData& scenes_;
+  const rt::ClassRegistry& registry_;
   Uint32 userEvents_;     // +0: a music run ended, +1: the probe address answered
   shell::StderrLog log_;  // first in, last out: everything below logs through it
   render::Renderer renderer_;
   shell::SystemClock clock_;
   rt::SeededRandom random_;
+  std::string noDataDir_;  // why there is no save folder, when there is none
+  std::string dataDir_;
   std::unique_ptr<rt::StoreBackend> backend_;
   rt::SaveStore store_;
   shell::SdlAudio audio_;
@@ -291,12 +358,78 @@ class Shell {
   SDL_FingerID finger_ = 0;
 };
 
-int Shell::run() {
+void Shell::startGame() {
   stage_.start(wh::kRootClass);
   // The first frame shows before the first tick, so the window never opens empty.
   present(false);
   stage_.clearChanged();
   activate();
+}
+
+// A save file dropped on the window: checked whole before the player is asked. On Replace the
+// game first stores what it holds only in memory (the live balance), as when it goes behind,
+// so the backup holds all of this house; then the save is replaced in one write and the game
+// starts afresh from it, as on a new start.
+void Shell::importDropped(const std::string& path) {
+  redraw_ = true;  // the boxes covered the window
+  rt::SaveTextValues in = platform::readSaveFile(path);
+  if (!in.values) {
+    tell(in.error);
+    return;
+  }
+  if (!askToReplace(path.substr(path.find_last_of('/') + 1))) return;
+  deactivate();
+  stage_.tick();
+  std::string kept;
+  std::string error = platform::replaceSave(*backend_, dataDir_, *in.values, kept);
+  if (!error.empty()) {
+    tell(error);
+    activate();
+    return;
+  }
+  log_.debug("the house from " + path + " is in" +
+             (kept.empty() ? std::string() : "; the one before is kept as " + kept));
+  // The game's services hold the store and the stage where they are: both are made again in
+  // place, the old game gone whole (every clip and handler, the bridges' instances) before
+  // the store is read afresh.
+  std::destroy_at(&stage_);
+  std::destroy_at(&store_);
+  std::construct_at(&store_, settings::kAppId, *backend_);
+  store_.setFailureReporter([this](const std::string& line) { log_.debug(line); });
+  std::construct_at(
+      &stage_, scenes_, registry_,
+      rt::Services{clock_, random_, store_, audio_, probe_, web_, extensions_, log_, app_});
+  stage_.setStrict(false);
+#ifdef WH_TEST_AIDS
+  if (journal_) journal_->watch(store_);
+#endif
+  active_ = false;  // the new game has not heard it is in front yet
+  startGame();
+}
+
+// The player's boxes about a dropped file; the test aid answers them itself.
+bool Shell::askToReplace(const std::string& fileName) {
+#ifdef WH_TEST_AIDS
+  if (opt_.boxAnswer >= 0) {
+    log_.debug("asked: Replace this house with the one in " + fileName + "?");
+    return opt_.boxAnswer == 1;
+  }
+#endif
+  return shell::askToReplace(window_, fileName, log_);
+}
+
+void Shell::tell(const std::string& text) {
+#ifdef WH_TEST_AIDS
+  if (opt_.boxAnswer >= 0) {
+    log_.debug("told: " + text);
+    return;
+  }
+#endif
+  shell::tellPlayer(window_, text, log_);
+}
+
+int Shell::run() {
+  startGame();
   Clock::time_point started = Clock::now();
   Clock::time_point next = started;
   while (!shell::leaveRequested()) {
@@ -364,6 +497,16 @@ void Shell::timedActions(Clock::time_point started) {
     }
     SDL_RenderPresent(sdl_);
   }
+#ifdef WH_TEST_AIDS
+  if (opt_.dropAfterMs >= 0 && elapsed >= opt_.dropAfterMs) {
+    opt_.dropAfterMs = -1;
+    SDL_Event drop{};
+    drop.type = SDL_DROPFILE;
+    drop.drop.file = SDL_strdup(opt_.dropFile.c_str());
+    drop.drop.windowID = SDL_GetWindowID(window_);
+    SDL_PushEvent(&drop);
+  }
+#endif
   if (opt_.quitAfterMs >= 0 && elapsed >= opt_.quitAfterMs) shell::requestLeave();
 }
 
@@ -508,6 +651,16 @@ void Shell::handle(const SDL_Event& e) {
           break;
       }
       break;
+    case SDL_DROPFILE:
+      if (e.drop.file) {
+        std::string path = e.drop.file;
+        SDL_free(e.drop.file);
+        importDropped(path);
+      }
+      break;
+    case SDL_DROPTEXT:
+      SDL_free(e.drop.file);
+      break;
     case SDL_RENDER_DEVICE_RESET:
       renderer_.invalidate();
       redraw_ = true;
@@ -582,6 +735,7 @@ void Shell::handle(const SDL_Event& e) {
 int main(int argc, char** argv) {
   Options opt;
   if (int status = parseOptions(argc, argv, opt)) return status < 0 ? 0 : status;
+  if (!opt.exportFile.empty() || !opt.importFile.empty()) return moveHouse(opt);
 
   // Our own handlers leave in order; SDL's would only queue a quit event.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");

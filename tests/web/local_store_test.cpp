@@ -3,10 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
+
+#include "platform/save_transfer.h"
+#include "platform/sqlite_store.h"
+#include "platform/temp_dir.h"
+#include "runtime/save_text.h"
+#include "support/house_of_every_kind.h"
 
 namespace {
 
@@ -160,8 +168,6 @@ TEST_F(LocalStoreTest, AKeptCopyNeverReplacesAnEarlierOne) {
   EXPECT_EQ(area.items["whiskerhouse.broken-1766473200000-1"], "first");
 }
 
-}  // namespace
-
 TEST_F(LocalStoreTest, AnImportedHouseReplacesTheSaveWholeAfterTheOldOneIsKept) {
   web::LocalStore store = open();
   rt::SaveStore save("whiskerhouse", store);
@@ -208,3 +214,36 @@ TEST_F(LocalStoreTest, AnImportTheBrowserWillNotStoreChangesNothing) {
     EXPECT_EQ(store.load(), (rt::ValueMap{{"coin", Value(10)}}));
   }
 }
+
+// A house exported by the desktop game comes into the browser's save as it was, every kind
+// the same; and the desktop's file the browser test takes in is one this game writes today.
+TEST_F(LocalStoreTest, AHouseExportedOnTheDesktopComesInWhole) {
+  const rt::ValueMap house = testing_support::houseOfEveryKind();
+  testing_support::TempDir tmp;
+  std::string message;
+  {
+    platform::SqliteBackend desktop(tmp / "desktop", nullptr);
+    ASSERT_TRUE(desktop.write(house));
+  }
+  ASSERT_TRUE(platform::exportSave(tmp / "desktop", tmp / "house.txt", message)) << message;
+  std::ifstream in(tmp / "house.txt", std::ios::binary);
+  rt::SaveTextValues file = rt::parseSaveText(std::string(std::istreambuf_iterator<char>(in), {}));
+  ASSERT_TRUE(file.values) << file.error;
+
+  {
+    web::LocalStore browser = open();
+    ASSERT_TRUE(browser.write({{"coin", Value(1)}, {"fcat9", Value(2)}}));
+    std::string error;
+    EXPECT_NE(browser.replaceAll(*file.values, error), "");
+    EXPECT_EQ(error, "");
+  }
+  EXPECT_EQ(open().load(), house);
+
+  std::ifstream fixture(WH_TEST_DIR "/web/desktop-house.txt", std::ios::binary);
+  const std::string text{std::istreambuf_iterator<char>(fixture), {}};
+  rt::SaveTextValues made = rt::parseSaveText(text);
+  ASSERT_TRUE(made.values) << made.error;
+  EXPECT_EQ(rt::formatSaveText(*made.values).text, text);
+}
+
+}  // namespace
