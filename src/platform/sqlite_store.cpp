@@ -216,6 +216,9 @@ SqliteBackend::Status SqliteBackend::holdSave() {
            (moved.empty() ? "could not move it aside (" + error + ")" : "moved it to " + moved));
     fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
   }
+  // A read-only folder: the lock is still taken, on the file a run before made.
+  if (fd < 0 && (errno == EROFS || errno == EACCES))
+    fd = ::open(lockPath.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) return {Outcome::Failed, "locking the save: " + std::string(std::strerror(errno))};
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     int err = errno;
