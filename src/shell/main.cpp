@@ -68,7 +68,7 @@ const char* kHelp =
     "  --journal FILE        journal every flush of the save to FILE\n"
     "  --drop-after MS FILE ANSWER\n"
     "                        drop FILE on the window after MS ms of play and answer the\n"
-    "                        boxes that follow with ANSWER (replace or keep)\n"
+    "                        boxes that follow with ANSWER (replace or keep; ask shows them)\n"
 #endif
     ;
 
@@ -156,12 +156,13 @@ int parseOptions(int argc, char** argv, Options& opt) {
     } else if (a == "--drop-after") {
       if (!need(3)) return 2;
       std::string answer = argv[i + 3];
-      if (!parseMs(argv[i + 1], opt.dropAfterMs) || (answer != "replace" && answer != "keep")) {
-        std::fprintf(stderr, "whiskerhouse: --drop-after MS FILE replace|keep\n");
+      if (!parseMs(argv[i + 1], opt.dropAfterMs) ||
+          (answer != "replace" && answer != "keep" && answer != "ask")) {
+        std::fprintf(stderr, "whiskerhouse: --drop-after MS FILE replace|keep|ask\n");
         return 2;
       }
       opt.dropFile = argv[i + 2];
-      opt.boxAnswer = answer == "replace";
+      opt.boxAnswer = answer == "ask" ? -1 : answer == "replace";
       i += 3;
 #endif
     } else {
