@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/gameClock.h"
 #include "birds/birdFeederMc.h"
 #include "family/familyMemberMc.h"
 #include "spots/timedSpotMc.h"
@@ -42,7 +43,8 @@ std::vector<std::string> welcomeBackMc::newsOf(const rt::SaveStore& s, const rt:
   for (int n = 1; n <= kPlaces; ++n) {
     const std::string k = std::to_string(n);
     int64_t start = s.getInt("nora" + k + "time");
-    if (s.getInt("item" + k + "Set") > 0 && start != 0 && nowS - start > s.getInt("count" + k))
+    if (s.getInt32("item" + k + "Set") > 0 && start != 0 &&
+        secondsSince(nowS, start) > s.getInt32("count" + k))
       ++cats;
   }
   addCount(lines, texts, "welcome.cats", cats);
@@ -50,18 +52,19 @@ std::vector<std::string> welcomeBackMc::newsOf(const rt::SaveStore& s, const rt:
   // A spot never tapped (0) makes itself ready, like one whose rest is over.
   int toys = 0;
   for (int n = 1; n <= kSpots; ++n)
-    if (nowS - int64_t{s.getInt("item" + std::to_string(n) + "time")} >= timedSpotMc::kRestSeconds)
+    if (secondsSince(nowS, s.getInt("item" + std::to_string(n) + "time")) >=
+        timedSpotMc::kRestSeconds)
       ++toys;
   addCount(lines, texts, "welcome.toys", toys);
 
-  int wait = birdFeederMc::waitOf(s.getInt("esa"));
+  int wait = birdFeederMc::waitOf(s.getInt32("esa"));
   int64_t seedIn = s.getInt("toriTime");
-  if (wait > 0 && seedIn != 0 && nowS - seedIn >= wait)
+  if (wait > 0 && seedIn != 0 && secondsSince(nowS, seedIn) >= wait)
     lines.push_back(text(texts, "welcome.bird"));
 
   std::vector<std::string> home;
   for (int room = 2; room <= 4; ++room)
-    if (familyMemberMc::isHome(room, s.getInt("week"), s.getInt("minit")))
+    if (familyMemberMc::isHome(room, s.getInt32("week"), s.getInt32("minit")))
       home.push_back(text(texts, "welcome.member" + std::to_string(room)));
   if (home.size() == 1) lines.push_back(fill(text(texts, "welcome.home.one"), "{a}", home[0]));
   if (home.size() == 2)

@@ -367,6 +367,8 @@ std::vector<DamagedCase> damagedCases(bool everyKeyAlone) {
   rows("an integer column where text belongs", "INSERT INTO kv VALUES('minit', 1, 60);");
   rows("a blob value", "INSERT INTO kv VALUES('c2love', 1, x'00ff00');");
   rows("a key of no name", "INSERT INTO kv VALUES('', 1, '5');");
+  // Since integers are 64-bit this row reads back: a balance of 99999999999, which the house
+  // reads at the 32-bit top.
   rows("an integer literal beyond 32 bits kept as an integer kind",
        "INSERT INTO kv VALUES('coin', 1, '99999999999');");
   rows("an unset row", "INSERT INTO kv VALUES('room', 0, 'unset');");
