@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "runtime/platform.h"
-#include "shell/music_runs.h"
+#include "desktop/music_runs.h"
 #include "web/local_store.h"
 
 namespace web {
@@ -39,7 +39,7 @@ class PageAudio : public rt::AudioDevice {
   bool runEnded(rt::ChannelId run) { return runs_.ended(run); }
 
  private:
-  shell::MusicRuns runs_;
+  desktop::MusicRuns runs_;
   double volume_ = 1.0;
 };
 

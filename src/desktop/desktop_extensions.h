@@ -11,7 +11,7 @@
 #include "bridges/ExitGame.h"
 #include "runtime/platform.h"
 
-namespace shell {
+namespace desktop {
 
 enum class LeaveAnswer { Stay, Leave };
 
@@ -35,4 +35,4 @@ class DesktopExtensions : public rt::ExtensionHost {
   std::function<void()> leave_;
 };
 
-}  // namespace shell
+}  // namespace desktop

@@ -9,12 +9,12 @@
 #include <string>
 
 #include "runtime/platform.h"
-#include "shell/music_runs.h"
+#include "desktop/music_runs.h"
 
 typedef struct _Mix_Music Mix_Music;
 struct Mix_Chunk;
 
-namespace shell {
+namespace desktop {
 
 class SdlAudio : public rt::AudioDevice {
  public:
@@ -52,4 +52,4 @@ class SdlAudio : public rt::AudioDevice {
   std::map<std::string, Mix_Chunk*> effects_;
 };
 
-}  // namespace shell
+}  // namespace desktop

@@ -5,11 +5,11 @@
 #include <string>
 
 #include "runtime/platform.h"
-#include "shell/desktop_extensions.h"
+#include "desktop/desktop_extensions.h"
 
 struct SDL_Window;
 
-namespace shell {
+namespace desktop {
 
 // Leaving is asked for from many places (a signal, the window, the exit service, the back
 // key) and carried out in one, by the main loop.
@@ -56,4 +56,4 @@ class DesktopApp : public rt::AppHost {
   void defaultBackAction() override { requestLeave(); }
 };
 
-}  // namespace shell
+}  // namespace desktop

@@ -1,4 +1,4 @@
-#include "shell/sdl_audio.h"
+#include "desktop/sdl_audio.h"
 
 #include <SDL_mixer.h>
 
@@ -7,7 +7,7 @@
 #include <cmath>
 #include <filesystem>
 
-namespace shell {
+namespace desktop {
 
 namespace {
 
@@ -133,4 +133,4 @@ void SdlAudio::setMasterVolume(double v) {
   Mix_VolumeMusic(mix);
 }
 
-}  // namespace shell
+}  // namespace desktop

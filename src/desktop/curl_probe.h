@@ -13,7 +13,7 @@
 
 #include "runtime/platform.h"
 
-namespace shell {
+namespace desktop {
 
 class CurlProbe : public rt::ReachabilityProbe {
  public:
@@ -36,4 +36,4 @@ class CurlProbe : public rt::ReachabilityProbe {
   std::thread worker_;
 };
 
-}  // namespace shell
+}  // namespace desktop

@@ -5,7 +5,7 @@
 
 #include "runtime/platform.h"
 
-namespace shell {
+namespace desktop {
 
 class MusicRuns {
  public:
@@ -27,4 +27,4 @@ class MusicRuns {
   rt::ChannelId last_ = 0, current_ = 0;
 };
 
-}  // namespace shell
+}  // namespace desktop

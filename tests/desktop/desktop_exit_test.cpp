@@ -10,11 +10,11 @@
 #include "platform/assets.h"
 #include "runtime/save_store.h"
 #include "runtime/stage.h"
-#include "shell/desktop_extensions.h"
+#include "desktop/desktop_extensions.h"
 
 namespace {
 
-using shell::LeaveAnswer;
+using desktop::LeaveAnswer;
 
 struct DesktopHouse {
   DesktopHouse() {
@@ -55,7 +55,7 @@ struct DesktopHouse {
   headless::RecordingWeb web;
   headless::RecordingLog log;
   headless::HeadlessApp app;
-  shell::DesktopExtensions extensions{[this] {
+  desktop::DesktopExtensions extensions{[this] {
                                         ++asked;
                                         LeaveAnswer a = answers.front();
                                         answers.pop_front();

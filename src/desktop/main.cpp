@@ -23,9 +23,9 @@
 #include "render/shot.h"
 #include "runtime/save_store.h"
 #include "runtime/stage.h"
-#include "shell/curl_probe.h"
-#include "shell/desktop_services.h"
-#include "shell/sdl_audio.h"
+#include "desktop/curl_probe.h"
+#include "desktop/desktop_services.h"
+#include "desktop/sdl_audio.h"
 #ifdef WH_TEST_AIDS
 #include <random>
 #include <set>
@@ -287,7 +287,7 @@ class Shell {
         audio_(platform::assetDir(), log_, userEvents_),
         probe_(userEvents_ + 1),
         web_(log_),
-        extensions_([this] { return shell::askToLeave(window_, log_); }, shell::requestLeave),
+        extensions_([this] { return desktop::askToLeave(window_, log_); }, desktop::requestLeave),
         stage_(
             scenes, registry,
             rt::Services{clock_, random_, store_, audio_, probe_, web_, extensions_, log_, app_}) {
@@ -337,19 +337,19 @@ class Shell {
   const rt::SceneData& scenes_;
   const rt::ClassRegistry& registry_;
   Uint32 userEvents_;     // +0: a music run ended, +1: the probe address answered
-  shell::StderrLog log_;  // first in, last out: everything below logs through it
+  desktop::StderrLog log_;  // first in, last out: everything below logs through it
   render::Renderer renderer_;
-  shell::SystemClock clock_;
+  desktop::SystemClock clock_;
   rt::SeededRandom random_;
   std::string noDataDir_;  // why there is no save folder, when there is none
   std::string dataDir_;
   std::unique_ptr<rt::StoreBackend> backend_;
   rt::SaveStore store_;
-  shell::SdlAudio audio_;
-  shell::CurlProbe probe_;
-  shell::DesktopWeb web_;
-  shell::DesktopExtensions extensions_;
-  shell::DesktopApp app_;
+  desktop::SdlAudio audio_;
+  desktop::CurlProbe probe_;
+  desktop::DesktopWeb web_;
+  desktop::DesktopExtensions extensions_;
+  desktop::DesktopApp app_;
   rt::Stage stage_;
   rt::DrawList list_;
   bool active_ = false;
@@ -416,7 +416,7 @@ bool Shell::askToReplace(const std::string& fileName) {
     return opt_.boxAnswer == 1;
   }
 #endif
-  return shell::askToReplace(window_, fileName, log_);
+  return desktop::askToReplace(window_, fileName, log_);
 }
 
 void Shell::tell(const std::string& text) {
@@ -426,14 +426,14 @@ void Shell::tell(const std::string& text) {
     return;
   }
 #endif
-  shell::tellPlayer(window_, text, log_);
+  desktop::tellPlayer(window_, text, log_);
 }
 
 int Shell::run() {
   startGame();
   Clock::time_point started = Clock::now();
   Clock::time_point next = started;
-  while (!shell::leaveRequested()) {
+  while (!desktop::leaveRequested()) {
     Clock::time_point now = Clock::now();
     SDL_Event e;
     if (now < next) {
@@ -446,7 +446,7 @@ int Shell::run() {
       continue;
     }
     while (SDL_PollEvent(&e)) handle(e);
-    if (shell::leaveRequested()) break;
+    if (desktop::leaveRequested()) break;
     stage_.tick();
 #ifdef WH_TEST_AIDS
     if (opt_.autoplay) autoplay();
@@ -508,7 +508,7 @@ void Shell::timedActions(Clock::time_point started) {
     SDL_PushEvent(&drop);
   }
 #endif
-  if (opt_.quitAfterMs >= 0 && elapsed >= opt_.quitAfterMs) shell::requestLeave();
+  if (opt_.quitAfterMs >= 0 && elapsed >= opt_.quitAfterMs) desktop::requestLeave();
 }
 
 #ifdef WH_TEST_AIDS
@@ -627,12 +627,12 @@ void Shell::handle(const SDL_Event& e) {
   double ox = 0, oy = 0;
   switch (e.type) {
     case SDL_QUIT:
-      shell::requestLeave();
+      desktop::requestLeave();
       break;
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
         case SDL_WINDOWEVENT_CLOSE:
-          shell::requestLeave();
+          desktop::requestLeave();
           break;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -747,8 +747,8 @@ int main(int argc, char** argv) {
     SDL_Quit();
     return 1;
   }
-  shell::installLeaveSignals();
-  shell::StderrLog log;
+  desktop::installLeaveSignals();
+  desktop::StderrLog log;
 
   rt::SceneData scenes;
   std::string err = platform::loadScenes(scenes, platform::assetDir());
@@ -789,7 +789,7 @@ int main(int argc, char** argv) {
     if (shell.saveInUse()) {
       // Shown once the save is known to be this game's: a second start shows the box alone.
       std::fprintf(stderr, "%s\n", platform::kSaveInUse);
-      shell::tellPlayer(nullptr, platform::kSaveInUse, log);
+      desktop::tellPlayer(nullptr, platform::kSaveInUse, log);
     } else {
       SDL_ShowWindow(window);
       status = shell.run();

@@ -1,8 +1,8 @@
-#include "shell/curl_probe.h"
+#include "desktop/curl_probe.h"
 
 #include <curl/curl.h>
 
-namespace shell {
+namespace desktop {
 
 namespace {
 
@@ -66,4 +66,4 @@ void CurlProbe::work() {
   }
 }
 
-}  // namespace shell
+}  // namespace desktop

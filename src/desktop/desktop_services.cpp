@@ -1,4 +1,4 @@
-#include "shell/desktop_services.h"
+#include "desktop/desktop_services.h"
 
 #include <SDL.h>
 
@@ -9,7 +9,7 @@
 
 #include "build_settings.h"
 
-namespace shell {
+namespace desktop {
 
 namespace {
 
@@ -136,4 +136,4 @@ void tellPlayer(SDL_Window* window, const std::string& text, rt::Log& log) {
   askInBox(window, text, ok, 1, log, "can't show the player: " + text);
 }
 
-}  // namespace shell
+}  // namespace desktop
