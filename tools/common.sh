@@ -38,11 +38,24 @@ ensure_packages() {
   apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 }
 
+# Configures the build folder "$1" with the arguments after it, when it has no build yet or was
+# last configured with other arguments (./play and ./test ask for different builds): the
+# arguments cmake last ran with are kept in the folder.
+configure() {
+  local dir="$1"
+  shift
+  local args=(-S "$ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@")
+  local want
+  want="$(printf '%s\n' "${args[@]}")"
+  if [ ! -f "$dir/build.ninja" ] || [ "$(cat "$dir/wh-cmake-args" 2>/dev/null)" != "$want" ]; then
+    cmake "${args[@]}" >/dev/null
+    printf '%s\n' "$want" >"$dir/wh-cmake-args"
+  fi
+}
+
 configure_and_build() {
   local jobs
   jobs="$(nproc 2>/dev/null || echo 2)"
-  if [ ! -f "$BUILD/build.ninja" ]; then
-    cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
-  fi
+  configure "$BUILD" "$@"
   cmake --build "$BUILD" -j "$jobs" "${BUILD_TARGETS[@]/#/--target=}"
 }
