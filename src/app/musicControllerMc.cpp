@@ -1,6 +1,6 @@
 #include "app/musicControllerMc.h"
 
-#include "app/gameClock.h"
+#include "house/gameClock.h"
 
 namespace wh {
 

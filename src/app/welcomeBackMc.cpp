@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/gameClock.h"
 #include "birds/birdFeederMc.h"
 #include "family/familyMemberMc.h"
+#include "house/gameClock.h"
 #include "spots/timedSpotMc.h"
 
 namespace wh {

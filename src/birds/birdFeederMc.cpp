@@ -1,7 +1,7 @@
 #include "birds/birdFeederMc.h"
 
-#include "app/gameClock.h"
-#include "scene/gardenRoomMc.h"
+#include "house/gameClock.h"
+#include "house/gardenRoom.h"
 
 namespace wh {
 
@@ -14,7 +14,7 @@ int birdFeederMc::waitOf(int kind) {
   return 0;
 }
 
-gardenRoomMc& birdFeederMc::garden() { return parentAs<gardenRoomMc>(); }
+gardenRoom& birdFeederMc::garden() { return parentAs<gardenRoom>(); }
 
 void birdFeederMc::frameAction(int frame) {
   stop();

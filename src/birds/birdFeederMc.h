@@ -6,7 +6,7 @@
 
 namespace wh {
 
-class gardenRoomMc;
+class gardenRoom;
 
 class birdFeederMc : public rt::Clip {
  public:
@@ -28,7 +28,7 @@ class birdFeederMc : public rt::Clip {
 
  private:
   void onTick();
-  gardenRoomMc& garden();
+  gardenRoom& garden();
 };
 
 }  // namespace wh

@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "birds/birdFeederMc.h"
-#include "scene/gameSceneMc.h"
-#include "scene/gardenRoomMc.h"
+#include "house/gardenRoom.h"
+#include "house/mainScene.h"
 
 namespace wh {
 
-gardenRoomMc& birdVisitMc::garden() { return parentAs<gardenRoomMc>(); }
+gardenRoom& birdVisitMc::garden() { return parentAs<gardenRoom>(); }
 
 rt::Clip* birdVisitMc::bird() {
   int n = currentFrame() - 1;
@@ -58,7 +58,7 @@ void gardenStoryMc::frameAction(int frame) {
   stop();
   if (frame == 1) {
     stage().root()->child("bgmc").gotoAndStop(1);
-    parentAs<gardenRoomMc>().main().onBtn();
+    parentAs<gardenRoom>().main().onBtn();
   } else {
     services().audio.playEffect("jinSE");
   }
@@ -80,7 +80,7 @@ void birdStoryPopupMc::frameAction(int frame) {
 void birdStoryPopupMc::closeTap() {
   removeTap(child("closeBtn"), &birdStoryPopupMc::closeTap);
   auto& holder = parentAs<gardenStoryMc>();
-  holder.parentAs<gardenRoomMc>().childAs<birdFeederMc>("bsetBtn").SetUp();
+  holder.parentAs<gardenRoom>().childAs<birdFeederMc>("bsetBtn").SetUp();
   holder.gotoAndStop(1);
 }
 

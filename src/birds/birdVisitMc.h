@@ -2,12 +2,12 @@
 // in it: a tapped bird tells one of its five stories, and the story is recorded.
 #pragma once
 
-#include "app/randGetInt.h"
+#include "house/randGetInt.h"
 #include "runtime/stage.h"
 
 namespace wh {
 
-class gardenRoomMc;
+class gardenRoom;
 
 class birdVisitMc : public rt::Clip {
  public:
@@ -20,7 +20,7 @@ class birdVisitMc : public rt::Clip {
  private:
   void onTap();
   rt::Clip* bird();
-  gardenRoomMc& garden();
+  gardenRoom& garden();
   RandGetInt draw_;
 };
 

@@ -1,7 +1,7 @@
 #include "birds/feederShopMc.h"
 
-#include "scene/gameSceneMc.h"
-#include "scene/gardenRoomMc.h"
+#include "house/gardenRoom.h"
+#include "house/mainScene.h"
 
 namespace wh {
 namespace {
@@ -22,7 +22,7 @@ int feederShopMc::seedPrice(int kind) {
   return 0;
 }
 
-gameSceneMc& feederShopMc::main() { return parentAs<gameSceneMc>(); }
+mainScene& feederShopMc::main() { return parentScene(*this); }
 
 void feederShopMc::arm(const char* button, void (feederShopMc::*fn)(), bool on) {
   rt::Clip* b = findChild(button);
@@ -150,7 +150,7 @@ void standEntryMc::disarmConfirm() {
 void standEntryMc::yesTap() {
   disarmConfirm();
   services().audio.playEffect("tyaSE");
-  gameSceneMc& main = shop().main();
+  mainScene& main = shop().main();
   main.coin -= scoin;
   store().set("coin", main.coin);
   store().set("dai" + std::to_string(level()), true);
@@ -196,7 +196,7 @@ void seedEntryMc::frameAction(int) {
 
 void seedEntryMc::buyRelease() {
   auto& shop = parentAs<feederShopMc>();
-  gameSceneMc& main = shop.main();
+  mainScene& main = shop.main();
   if (main.coin >= scoin) {
     services().audio.playEffect("tyaSE");
     main.coin -= scoin;

@@ -6,7 +6,7 @@
 
 namespace wh {
 
-class gameSceneMc;
+class mainScene;
 
 class feederShopMc : public rt::Clip {
  public:
@@ -18,7 +18,7 @@ class feederShopMc : public rt::Clip {
   void esakReSet();
   void esaReSet();
   void close() { gotoAndStop(1); }
-  gameSceneMc& main();
+  mainScene& main();
   std::optional<rt::Value> property(std::string_view name) const override;
 
  protected:

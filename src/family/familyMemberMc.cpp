@@ -1,8 +1,8 @@
 #include "family/familyMemberMc.h"
 
-#include "app/gameClock.h"
-#include "scene/gameSceneMc.h"
-#include "scene/roomMc.h"
+#include "house/gameClock.h"
+#include "house/mainScene.h"
+#include "house/roomMc.h"
 
 namespace wh {
 namespace {

@@ -2,7 +2,7 @@
 // visit, and a little fonder of the cat with every one. Three instances, one table.
 #pragma once
 
-#include "app/randGetInt.h"
+#include "house/randGetInt.h"
 #include "runtime/stage.h"
 
 namespace wh {

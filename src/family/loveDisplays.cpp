@@ -1,7 +1,7 @@
 #include "family/loveDisplays.h"
 
 #include "family/familyMemberMc.h"
-#include "scene/gameSceneMc.h"
+#include "house/mainScene.h"
 
 namespace wh {
 namespace {
@@ -69,7 +69,7 @@ void loveMarkMc::frameAction(int frame) {
 void loveNoticeMc::frameAction(int frame) {
   stop();
   rt::Clip& music = stage().root()->child("bgmc");
-  auto& main = parentAs<gameSceneMc>();
+  auto& main = parentScene(*this);
   if (frame == 1) {
     music.gotoAndStop(1);
     main.onBtn();

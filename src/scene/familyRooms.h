@@ -2,7 +2,7 @@
 // spot and lets its family member decide whether to be home.
 #pragma once
 
-#include "scene/roomMc.h"
+#include "house/roomMc.h"
 
 namespace wh {
 

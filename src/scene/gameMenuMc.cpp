@@ -1,14 +1,14 @@
 #include "scene/gameMenuMc.h"
 
-#include "scene/gameSceneMc.h"
-#include "scene/roomMc.h"
+#include "house/mainScene.h"
+#include "house/roomMc.h"
 
 namespace wh {
 namespace {
 using Handler = void (gameMenuMc::*)();
 }
 
-gameSceneMc& gameMenuMc::main() { return parentAs<gameSceneMc>(); }
+mainScene& gameMenuMc::main() { return parentScene(*this); }
 
 void gameMenuMc::frameAction(int frame) {
   stop();

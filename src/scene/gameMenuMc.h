@@ -6,7 +6,7 @@
 
 namespace wh {
 
-class gameSceneMc;
+class mainScene;
 
 class gameMenuMc : public rt::Clip {
  public:
@@ -26,7 +26,7 @@ class gameMenuMc : public rt::Clip {
   void toriTap() { toScreen("toriAlbum"); }
   void otakaraTap();
   void backTap() { close(); }
-  gameSceneMc& main();
+  mainScene& main();
 };
 
 }  // namespace wh

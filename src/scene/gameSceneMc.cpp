@@ -4,8 +4,8 @@
 #include <cmath>
 #include <string>
 
-#include "app/gameClock.h"
-#include "scene/roomMc.h"
+#include "house/gameClock.h"
+#include "house/roomMc.h"
 
 namespace wh {
 

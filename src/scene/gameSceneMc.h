@@ -2,32 +2,27 @@
 // video progress, and the live coin balance the rest of the house adds to and spends from.
 #pragma once
 
-#include "runtime/stage.h"
+#include "house/mainScene.h"
 
 namespace wh {
 
-class roomMc;
-
-class gameSceneMc : public rt::Clip {
+class gameSceneMc : public mainScene {
  public:
   static constexpr double kMinuteMs = 60 * 1000;
 
-  int coin = 0;       // the live balance; stored on the way out
-  int p = 3;          // room on screen: 1 garden, 2 daughter, 3 father, 4 mother
-  bool mflag = false; // a video offer is open
   int pMax = 4;
   int w = 720;
   double textCalm = 1.8;
 
   // Hide or show the video button, the coin bar and the menu (off2Btn/on2Btn keep the bar).
-  void offBtn() { showButtons(false, true); }
-  void onBtn() { showButtons(true, true); }
-  void off2Btn() { showButtons(false, false); }
-  void on2Btn() { showButtons(true, false); }
+  void offBtn() override { showButtons(false, true); }
+  void onBtn() override { showButtons(true, true); }
+  void off2Btn() override { showButtons(false, false); }
+  void on2Btn() override { showButtons(true, false); }
   // The clock update, then the weekday display restarts.
   void SetUp();
 
-  roomMc& room(int k);
+  roomMc& room(int k) override;
   std::optional<rt::Value> property(std::string_view name) const override;
 
  protected:

@@ -2,13 +2,13 @@
 
 #include "bridges/QupoADSDK.h"
 #include "build_settings.h"
-#include "scene/gameSceneMc.h"
-#include "scene/roomMc.h"
+#include "house/mainScene.h"
+#include "house/roomMc.h"
 #include "spots/timedSpotMc.h"
 
 namespace wh {
 
-gameSceneMc& videoOfferMc::main() { return parent()->parentAs<gameSceneMc>(); }
+mainScene& videoOfferMc::main() { return parentScene(*parent()); }
 
 int videoOfferMc::roomNumber() { return parentAs<roomMc>().number(); }
 

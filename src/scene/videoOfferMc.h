@@ -6,7 +6,7 @@
 
 namespace wh {
 
-class gameSceneMc;
+class mainScene;
 
 class videoOfferMc : public rt::Clip {
  public:
@@ -29,7 +29,7 @@ class videoOfferMc : public rt::Clip {
   void noTap();
   void dropHandlers();
   int roomNumber();
-  gameSceneMc& main();
+  mainScene& main();
 };
 
 }  // namespace wh

@@ -1,7 +1,7 @@
 #include "spots/playSpotMc.h"
 
-#include "scene/gameSceneMc.h"
-#include "scene/roomMc.h"
+#include "house/mainScene.h"
+#include "house/roomMc.h"
 
 namespace wh {
 namespace {

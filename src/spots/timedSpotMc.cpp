@@ -2,9 +2,9 @@
 
 #include <charconv>
 
-#include "app/gameClock.h"
-#include "scene/gameSceneMc.h"
-#include "scene/roomMc.h"
+#include "house/gameClock.h"
+#include "house/mainScene.h"
+#include "house/roomMc.h"
 
 namespace wh {
 namespace {

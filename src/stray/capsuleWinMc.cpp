@@ -1,6 +1,6 @@
 #include "stray/capsuleWinMc.h"
 
-#include "scene/gameSceneMc.h"
+#include "house/mainScene.h"
 #include "stray/snackCatalogue.h"
 
 namespace wh {
@@ -61,9 +61,9 @@ std::optional<rt::Value> capsuleMc::property(std::string_view name) const {
   return std::nullopt;
 }
 
-gameSceneMc& capsuleWinMc::main() {
-  if (auto* m = ancestor<gameSceneMc>()) return *m;
-  return parent()->parentAs<gameSceneMc>();  // fails loudly
+mainScene& capsuleWinMc::main() {
+  if (auto* m = ancestor<mainScene>()) return *m;
+  return parentScene(*parent());  // fails loudly
 }
 
 void capsuleWinMc::frameAction(int frame) {

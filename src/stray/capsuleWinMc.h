@@ -2,12 +2,12 @@
 // it held joins the stock.
 #pragma once
 
-#include "app/randGetInt.h"
+#include "house/randGetInt.h"
 #include "runtime/stage.h"
 
 namespace wh {
 
-class gameSceneMc;
+class mainScene;
 
 class capsuleMc : public rt::Clip {
  public:
@@ -54,7 +54,7 @@ class capsuleWinMc : public rt::Clip {
   void crankRelease();
   void closeTap() { close(); }
   void dismissTap();
-  gameSceneMc& main();
+  mainScene& main();
 };
 
 }  // namespace wh

@@ -1,12 +1,12 @@
 #include "stray/snackBoardMc.h"
 
-#include "scene/gameSceneMc.h"
-#include "scene/gardenRoomMc.h"
+#include "house/gardenRoom.h"
+#include "house/mainScene.h"
 #include "stray/snackListMc.h"
 
 namespace wh {
 
-gardenRoomMc& snackBoardMc::garden() { return parentAs<gardenRoomMc>(); }
+gardenRoom& snackBoardMc::garden() { return parentAs<gardenRoom>(); }
 
 void snackBoardMc::frameAction(int frame) {
   stop();

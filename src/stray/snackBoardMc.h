@@ -6,7 +6,7 @@
 
 namespace wh {
 
-class gardenRoomMc;
+class gardenRoom;
 
 class snackBoardMc : public rt::Clip {
  public:
@@ -21,7 +21,7 @@ class snackBoardMc : public rt::Clip {
   void placeTap(rt::Event& e);
   void backTap();
   void armBack(bool on);
-  gardenRoomMc& garden();
+  gardenRoom& garden();
 };
 
 class snackReplaceMc : public rt::Clip {

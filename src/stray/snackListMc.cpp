@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "scene/gardenRoomMc.h"
+#include "house/gardenRoom.h"
 #include "stray/snackCatalogue.h"
 #include "stray/strayCatSlotMc.h"
 
@@ -85,7 +85,7 @@ void snackEntryMc::putOut() {
   }
   s.flush();
   if (place >= 1 && place <= 4)
-    window.parentAs<gardenRoomMc>().childAs<strayCatSlotMc>("nora" + std::to_string(place) + "Mc").SetUp();
+    window.parentAs<gardenRoom>().childAs<strayCatSlotMc>("nora" + std::to_string(place) + "Mc").SetUp();
   window.reSet();
 }
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "app/randGetInt.h"
+#include "house/randGetInt.h"
 #include "runtime/stage.h"
 
 namespace wh {

@@ -1,8 +1,8 @@
 #include "stray/strayCatSlotMc.h"
 
-#include "app/gameClock.h"
-#include "scene/gameSceneMc.h"
-#include "scene/gardenRoomMc.h"
+#include "house/gameClock.h"
+#include "house/gardenRoom.h"
+#include "house/mainScene.h"
 
 namespace wh {
 
@@ -15,7 +15,7 @@ std::string strayCatSlotMc::key(const char* prefix, const char* suffix) const {
   return prefix + std::to_string(slot()) + suffix;
 }
 
-gardenRoomMc& strayCatSlotMc::garden() { return parentAs<gardenRoomMc>(); }
+gardenRoom& strayCatSlotMc::garden() { return parentAs<gardenRoom>(); }
 
 rt::Clip* strayCatSlotMc::reaction() { return child("catMc").findChild("cat"); }
 
@@ -131,7 +131,7 @@ void strayCatReactionMc::frameAction(int frame) {
   std::string visits = "fcat" + std::to_string(kind);
   int32_t seen = s.getInt32(visits);
   s.set(visits, seen < INT32_MAX ? seen + 1 : seen);  // a damaged save's count stays at the top
-  if (auto* main = ancestor<gameSceneMc>()) {
+  if (auto* main = ancestor<mainScene>()) {
     main->coin = main->coin <= INT32_MAX - row->coins ? main->coin + row->coins : INT32_MAX;
     s.set("coin", main->coin);  // the reward is stored with the visit it pays for
   }

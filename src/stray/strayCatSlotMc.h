@@ -7,7 +7,7 @@
 
 namespace wh {
 
-class gardenRoomMc;
+class gardenRoom;
 
 class strayCatSlotMc : public rt::Clip {
  public:
@@ -31,7 +31,7 @@ class strayCatSlotMc : public rt::Clip {
   std::string key(const char* prefix, const char* suffix = "") const;
   rt::Clip* reaction();
   void reactionOff();
-  gardenRoomMc& garden();
+  gardenRoom& garden();
 
   int wait_ = 0, kind_ = 0, snack_ = 0;
   int64_t start_ = 0, elapsed_ = 0;
