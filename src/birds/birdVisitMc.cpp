@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "birds/birdFeederMc.h"
+#include "birds/gardenStoryMc.h"
 #include "house/gardenRoom.h"
 #include "house/mainScene.h"
 
@@ -52,36 +53,6 @@ void birdVisitMc::onTap() {
 std::optional<rt::Value> birdVisitMc::property(std::string_view name) const {
   if (name == "rand_old") return rt::Value(rand_old());
   return std::nullopt;
-}
-
-void gardenStoryMc::frameAction(int frame) {
-  stop();
-  if (frame == 1) {
-    stage().root()->child("bgmc").gotoAndStop(1);
-    parentAs<gardenRoom>().main().onBtn();
-  } else {
-    services().audio.playEffect("jinSE");
-  }
-}
-
-std::optional<rt::Value> gardenStoryMc::property(std::string_view name) const {
-  if (name == "stflag") return rt::Value(stflag);
-  return std::nullopt;
-}
-
-void birdStoryPopupMc::frameAction(int frame) {
-  if (frame != kOpeningEnd) return;
-  stop();
-  auto& holder = parentAs<gardenStoryMc>();
-  child("stMc").gotoAndStop(holder.stflag);
-  addTap(child("closeBtn"), &birdStoryPopupMc::closeTap);
-}
-
-void birdStoryPopupMc::closeTap() {
-  removeTap(child("closeBtn"), &birdStoryPopupMc::closeTap);
-  auto& holder = parentAs<gardenStoryMc>();
-  holder.parentAs<gardenRoom>().childAs<birdFeederMc>("bsetBtn").SetUp();
-  holder.gotoAndStop(1);
 }
 
 }  // namespace wh

@@ -1,4 +1,4 @@
-#include "family/storyAlbumMc.h"
+#include "album/storyAlbumMc.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,4 +1,4 @@
-#include "birds/birdAlbumMc.h"
+#include "album/birdAlbumMc.h"
 
 #include <algorithm>
 

@@ -1,0 +1,27 @@
+// The tutorial screen: fifteen pages, forward only on the first run, a ring of pages when
+// replayed from the settings.
+#pragma once
+
+#include "runtime/stage.h"
+
+namespace wh {
+
+class tutorialScreenMc : public rt::Clip {
+ public:
+  static constexpr int kPages = 15;
+  bool ft = false;
+  int flag = 1;  // the page shown
+  void Reset();
+  std::optional<rt::Value> property(std::string_view name) const override;
+
+ protected:
+  void frameAction(int frame) override;
+
+ private:
+  void showPage(int k);
+  void rightTap();
+  void leftTap();
+  void backTap();
+};
+
+}  // namespace wh
