@@ -63,7 +63,38 @@ class Driver {
   void completeMusic();
 
  private:
+  using Words = std::vector<std::string_view>;
   std::vector<std::string> command(std::string_view line);
+  // One handler per command (the table in driver.cpp gives each its name and arity).
+  std::vector<std::string> cmdStart(const Words& w, std::string_view line);
+  std::vector<std::string> cmdSet(const Words& w, std::string_view line);
+  std::vector<std::string> cmdDisk(const Words& w, std::string_view line);
+  std::vector<std::string> cmdNotice(const Words& w, std::string_view line);
+  std::vector<std::string> cmdGet(const Words& w, std::string_view line);
+  std::vector<std::string> cmdRandom(const Words& w, std::string_view line);
+  std::vector<std::string> cmdAdvance(const Words& w, std::string_view line);
+  std::vector<std::string> cmdListing(const Words& w, std::string_view line);
+  std::vector<std::string> cmdVolume(const Words& w, std::string_view line);
+  std::vector<std::string> cmdTick(const Words& w, std::string_view line);
+  std::vector<std::string> cmdRestart(const Words& w, std::string_view line);
+  std::vector<std::string> cmdQuit(const Words& w, std::string_view line);
+  std::vector<std::string> cmdLifecycle(const Words& w, std::string_view line);
+  std::vector<std::string> cmdReport(const Words& w, std::string_view line);
+  std::vector<std::string> cmdSwipe(const Words& w, std::string_view line);
+  std::vector<std::string> cmdTapXY(const Words& w, std::string_view line);
+  std::vector<std::string> cmdFinger(const Words& w, std::string_view line);
+  std::vector<std::string> cmdRollOut(const Words& w, std::string_view line);
+  std::vector<std::string> cmdClipFinger(const Words& w, std::string_view line);
+  std::vector<std::string> cmdClip(const Words& w, std::string_view line);
+  std::vector<std::string> cmdExists(const Words& w, std::string_view line);
+  std::vector<std::string> cmdProp(const Words& w, std::string_view line);
+  std::vector<std::string> cmdTree(const Words& w, std::string_view line);
+  std::vector<std::string> cmdShot(const Words& w, std::string_view line);
+  rt::MemoryBackend& memoryFor(std::string_view command);
+  void deliver(rt::Event e);
+  void finger(rt::EventType type, double x, double y);
+  void fingerOn(std::string_view command, std::string_view path, const rt::Clip& c, double& x,
+                double& y) const;
   void openStore();
   void startGame();
   void killGame();

@@ -34,8 +34,9 @@ TEST(LoveNotice, ALevelUpOpensTheNoticeWithMusicOffAndTheWindowClosesIt) {
   EXPECT_NE(std::find(sounds.begin(), sounds.end(), "effect jinSE"), sounds.end());
   g.run("tick 30");
   EXPECT_EQ(g.frameOf("game.story3Mc.loveUpWinMc.stMc"), 5) << "the new level's picture";
-  // Another level-up while it is open: it stays open, once, with no second jingle.
-  g.run("set c3exp 170\nset c3love 4\nswipe left\nadvance 100\ntick\nswipe right\ntick\ntap game.room3.papa.catMc");
+  // Another level-up while it is open (he is under it: tapped straight): it stays open, once,
+  // with no second jingle.
+  g.run("set c3exp 170\nset c3love 4\nswipe left\nadvance 100\ntick\nswipe right\ntick\ntapclip game.room3.papa.catMc");
   EXPECT_EQ(g.one("get c3love"), "c3love=5");
   EXPECT_EQ(g.frameOf("game.story3Mc"), 2);
   sounds = g.listing("sounds");

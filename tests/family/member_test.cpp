@@ -76,7 +76,8 @@ TEST_F(Father, AwayAndBackWithinTheCooldownHeIsNotThere) {
 TEST_F(Father, TwoLooksInARowAreNeverTheSame) {
   std::string last = get("c3cat");
   for (int i = 0; i < 40; ++i) {
-    g.run("tap " + papa + ".catMc\nswipe left\nadvance 100\ntick\nswipe right\ntick");
+    // Straight to him: a level-up's notice, left open, covers the room.
+    g.run("tapclip " + papa + ".catMc\nswipe left\nadvance 100\ntick\nswipe right\ntick");
     ASSERT_TRUE(shown()) << i;
     std::string look = get("c3cat");
     EXPECT_NE(look, last) << i;
@@ -107,7 +108,8 @@ TEST(MemberFondness, ANewGameNeedsTwoHundredSeventyThreeVisitsToTheTop) {
   const std::string papa = "game.room3.papa";
   int visits = 0;
   while (g.one("get c3love") != "c3love=11" && visits < 400) {
-    g.run("tap " + papa + ".catMc\nswipe left\nadvance 100\ntick\nswipe right\ntick");
+    // Straight to him: a level-up's notice, left open, covers the room.
+    g.run("tapclip " + papa + ".catMc\nswipe left\nadvance 100\ntick\nswipe right\ntick");
     ++visits;
   }
   EXPECT_EQ(visits, 273);

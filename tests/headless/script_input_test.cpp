@@ -150,6 +150,24 @@ TEST(ScriptInput, TextFieldsPrintEscaped) {
   EXPECT_EQ(line.substr(line.find(" text=")), R"( text="12\x1b]0;title\x07\nforged")");
 }
 
+// A tap goes where a player's finger would: on the capsule machine under its own open window
+// the window takes it, and the run stops there (status 3) naming what the finger met.
+TEST(ScriptInput, ATapOnAButtonUnderAnOpenWindowStopsWithStatusThreeNamingTheWindow) {
+  TempDir dir;
+  const std::string house =
+      "set ft true\nset upd 3\nset coin 65\nset room 4\nstart\nadvance 2.5\ntick\n"
+      "advance 3.5\ntick\ntick 30\ntap game.room4.gtMc\ntick 3\n";
+  Outcome r = script(dir, {}, house + "tap game.room4.gtMc\nget coin\n");
+  EXPECT_EQ(r.status, 3) << r.err;
+  EXPECT_NE(r.err.find("line 13: game fault: tap game.room4.gtMc: the finger at"),
+            std::string::npos)
+      << r.err;
+  EXPECT_NE(r.err.find("lands on game.room4.gtWin, not on it"), std::string::npos) << r.err;
+  EXPECT_EQ(r.out, "") << "nothing after the tap ran";
+  // Straight to the clip, as a test may reach it, the run goes on.
+  EXPECT_EQ(script(dir, {}, house + "tapclip game.room4.gtMc\nget coin\n").status, 0);
+}
+
 TEST(ScriptInput, PrintableEscapesControlsAndKeepsText) {
   struct Case {
     std::string in, out;

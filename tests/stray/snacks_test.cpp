@@ -29,7 +29,9 @@ struct Garden : ::testing::Test {
     return names;
   }
   void openBoardAt(int place) {
-    g.run("tap game.room1.tchMc\ntap game.room1.setMc.put" + std::to_string(place) + "Mc");
+    // The board stays open after a snack goes out, over the spot that opens it.
+    if (g.frameOf("game.room1.setMc") != 2) g.run("tap game.room1.tchMc");
+    g.run("tap game.room1.setMc.put" + std::to_string(place) + "Mc");
   }
 };
 
