@@ -155,12 +155,4 @@ std::optional<rt::Value> familyMemberMc::property(std::string_view name) const {
   return std::nullopt;
 }
 
-void memberCatMc::frameAction(int frame) {
-  stop();
-  if (frame != 2) return;
-  child("expMc").gotoAndPlay(2);
-  std::string_view voice = classData().prop("voice");
-  if (!voice.empty()) services().audio.playEffect(std::string(voice));
-}
-
 }  // namespace wh

@@ -24,15 +24,4 @@ class snackBoardMc : public rt::Clip {
   gardenRoom& garden();
 };
 
-class snackReplaceMc : public rt::Clip {
- protected:
-  void frameAction(int frame) override;
-
- private:
-  void close();
-  void yesTap();
-  void noTap();
-  snackBoardMc& board();
-};
-
 }  // namespace wh

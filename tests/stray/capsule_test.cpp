@@ -2,6 +2,7 @@
 #include <map>
 
 #include "scene/gameSceneMc.h"
+#include "stray/capsuleMc.h"
 #include "stray/capsuleWinMc.h"
 #include "support/game.h"
 
