@@ -9,10 +9,15 @@ class ExitGame : public Bridge {
  public:
   static constexpr const char* kExtensionId = "com.game.exit.MainExtension";
   static constexpr const char* kExitFunction = "GameExit";
-  explicit ExitGame(rt::Stage& stage) : Bridge(stage, "ExitGame", kExtensionId) {}
+  explicit ExitGame(rt::Stage& stage) : Bridge(stage, "ExitGame", kExtensionId), stage_(stage) {}
   static ExitGame& getInstance(rt::Stage& stage) { return stage.singleton<ExitGame>(); }
 
-  std::string GameExit() { return invoke(kExitFunction, {""}); }
+  // The call goes to the extension as every bridge's does; the host hears the request itself.
+  std::string GameExit() {
+    std::string answer = invoke(kExitFunction, {""});
+    stage_.services().app.leaveRequested();
+    return answer;
+  }
 
   Callback callback;  // on "calljavatest"
 
@@ -23,6 +28,9 @@ class ExitGame : public Bridge {
       callOk(callback);
     }
   }
+
+ private:
+  rt::Stage& stage_;
 };
 
 }  // namespace wh

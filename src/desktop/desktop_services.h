@@ -2,14 +2,17 @@
 // service's question, the back key's default, and the request to leave.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "runtime/platform.h"
-#include "desktop/desktop_extensions.h"
 
 struct SDL_Window;
 
 namespace desktop {
+
+enum class LeaveAnswer { Stay, Leave };
 
 // Leaving is asked for from many places (a signal, the window, the exit service, the back
 // key) and carried out in one, by the main loop.
@@ -51,9 +54,20 @@ bool askToReplace(SDL_Window* window, const std::string& fileName, rt::Log& log)
 // show it, it goes to the log.
 void tellPlayer(SDL_Window* window, const std::string& text, rt::Log& log);
 
+// The back key's default leaves in order. The exit service asks first (`ask`), as a phone's
+// does: the back key is easily pressed by accident.
 class DesktopApp : public rt::AppHost {
  public:
-  void defaultBackAction() override { requestLeave(); }
+  DesktopApp(std::function<LeaveAnswer()> ask, std::function<void()> leave)
+      : ask_(std::move(ask)), leave_(std::move(leave)) {}
+  void defaultBackAction() override { leave_(); }
+  void leaveRequested() override {
+    if (ask_() == LeaveAnswer::Leave) leave_();
+  }
+
+ private:
+  std::function<LeaveAnswer()> ask_;
+  std::function<void()> leave_;
 };
 
 }  // namespace desktop

@@ -14,15 +14,15 @@
 
 #include <curl/curl.h>
 
-#include "app/game.h"
 #include "build_settings.h"
 #include "platform/assets.h"
 #include "platform/save_transfer.h"
 #include "platform/sqlite_store.h"
+#include "host/finger.h"
+#include "host/game.h"
+#include "host/pacing.h"
 #include "render/renderer.h"
 #include "render/shot.h"
-#include "runtime/save_store.h"
-#include "runtime/stage.h"
 #include "desktop/curl_probe.h"
 #include "desktop/desktop_services.h"
 #include "desktop/sdl_audio.h"
@@ -35,11 +35,15 @@
 
 namespace {
 
+using Phase = host::Finger::Phase;
 using Clock = std::chrono::steady_clock;
 using Ms = std::chrono::milliseconds;
 
 constexpr int kDefaultW = 405, kDefaultH = 720;
-constexpr auto kTick = std::chrono::nanoseconds(1'000'000'000 / 60);
+
+double steadyMs() {
+  return std::chrono::duration<double, std::milli>(Clock::now().time_since_epoch()).count();
+}
 
 const char* kHelp =
     "Usage: whiskerhouse [OPTIONS]\n"
@@ -271,36 +275,28 @@ int moveHouse(const Options& opt) {
 
 class Shell {
  public:
-  Shell(Options opt, SDL_Window* window, SDL_Renderer* sdl, const rt::SceneData& scenes,
-        const rt::ClassRegistry& registry)
+  Shell(Options opt, SDL_Window* window, SDL_Renderer* sdl, const host::GameData& data)
       : opt_(std::move(opt)),
         window_(window),
         sdl_(sdl),
-        scenes_(scenes),
-        registry_(registry),
         userEvents_(SDL_RegisterEvents(2)),
         renderer_(sdl, platform::assetDir(), [this](const std::string& line) { log_.debug(line); }),
-        random_(static_cast<uint64_t>(clock_.nowMs())),
         dataDir_(saveDir(noDataDir_)),
         backend_(openBackend(dataDir_, noDataDir_, log_)),
-        store_(settings::kAppId, *backend_),
         audio_(platform::assetDir(), log_, userEvents_),
         probe_(userEvents_ + 1),
         web_(log_),
-        extensions_([this] { return desktop::askToLeave(window_, log_); }, desktop::requestLeave),
-        stage_(
-            scenes, registry,
-            rt::Services{clock_, random_, store_, audio_, probe_, web_, extensions_, log_, app_}) {
-    store_.setFailureReporter([this](const std::string& line) { log_.debug(line); });
+        app_([this] { return desktop::askToLeave(window_, log_); }, desktop::requestLeave),
+        game_(data, host::Platform{clock_, audio_, probe_, web_, extensions_, log_, app_},
+              *backend_) {
 #ifdef WH_TEST_AIDS
     if (!opt_.journal.empty()) {
       journal_ = std::make_unique<reliability::JournalWriter>(opt_.journal);
-      journal_->watch(store_);
+      journal_->watch(game_.store());
     }
     autoplayRng_.seed(opt_.autoplaySeed);
 #endif
     audio_.open();
-    stage_.setStrict(false);
   }
 
   int run();
@@ -313,12 +309,9 @@ class Shell {
  private:
   void handle(const SDL_Event& e);
   void pointer(rt::EventType type, double outX, double outY);
-  void activate();
-  void deactivate();
   void toggleFullscreen();
   void present(bool settle);
   void timedActions(Clock::time_point started);
-  void leave();
   void startGame();
   void importDropped(const std::string& path);
   bool askToReplace(const std::string& fileName);
@@ -334,37 +327,29 @@ class Shell {
   Options opt_;
   SDL_Window* window_;
   SDL_Renderer* sdl_;
-  const rt::SceneData& scenes_;
-  const rt::ClassRegistry& registry_;
   Uint32 userEvents_;     // +0: a music run ended, +1: the probe address answered
   desktop::StderrLog log_;  // first in, last out: everything below logs through it
   render::Renderer renderer_;
   desktop::SystemClock clock_;
-  rt::SeededRandom random_;
   std::string noDataDir_;  // why there is no save folder, when there is none
   std::string dataDir_;
   std::unique_ptr<rt::StoreBackend> backend_;
-  rt::SaveStore store_;
   desktop::SdlAudio audio_;
   desktop::CurlProbe probe_;
   desktop::DesktopWeb web_;
-  desktop::DesktopExtensions extensions_;
+  host::NoExtensions extensions_;
   desktop::DesktopApp app_;
-  rt::Stage stage_;
+  host::Game game_;
+  host::Pacing pacing_;
+  host::Finger finger_;
   rt::DrawList list_;
-  bool active_ = false;
-  bool redraw_ = true;
-  bool mouseDown_ = false;
-  bool touchDown_ = false;
-  SDL_FingerID finger_ = 0;
 };
 
 void Shell::startGame() {
-  stage_.start(wh::kRootClass);
+  game_.start();
   // The first frame shows before the first tick, so the window never opens empty.
   present(false);
-  stage_.clearChanged();
-  activate();
+  game_.activate();
 }
 
 // A save file dropped on the window: checked whole before the player is asked. On Replace the
@@ -372,39 +357,27 @@ void Shell::startGame() {
 // so the backup holds all of this house; then the save is replaced in one write and the game
 // starts afresh from it, as on a new start.
 void Shell::importDropped(const std::string& path) {
-  redraw_ = true;  // the boxes covered the window
+  pacing_.redraw();  // the boxes covered the window
   rt::SaveTextValues in = platform::readSaveFile(path);
   if (!in.values) {
     tell(in.error);
     return;
   }
   if (!askToReplace(path.substr(path.find_last_of('/') + 1))) return;
-  deactivate();
-  stage_.tick();
+  game_.leave();
   std::string kept;
   std::string error = platform::replaceSave(*backend_, dataDir_, *in.values, kept);
   if (!error.empty()) {
     tell(error);
-    activate();
+    game_.activate();
     return;
   }
   log_.debug("the house from " + path + " is in" +
              (kept.empty() ? std::string() : "; the one before is kept as " + kept));
-  // The game's services hold the store and the stage where they are: both are made again in
-  // place, the old game gone whole (every clip and handler, the bridges' instances) before
-  // the store is read afresh.
-  std::destroy_at(&stage_);
-  std::destroy_at(&store_);
-  std::construct_at(&store_, settings::kAppId, *backend_);
-  store_.setFailureReporter([this](const std::string& line) { log_.debug(line); });
-  std::construct_at(
-      &stage_, scenes_, registry_,
-      rt::Services{clock_, random_, store_, audio_, probe_, web_, extensions_, log_, app_});
-  stage_.setStrict(false);
+  game_.renew();
 #ifdef WH_TEST_AIDS
-  if (journal_) journal_->watch(store_);
+  if (journal_) journal_->watch(game_.store());
 #endif
-  active_ = false;  // the new game has not heard it is in front yet
   startGame();
 }
 
@@ -432,14 +405,14 @@ void Shell::tell(const std::string& text) {
 int Shell::run() {
   startGame();
   Clock::time_point started = Clock::now();
-  Clock::time_point next = started;
+  rt::Stage& stage = game_.stage();
+  pacing_.restart(steadyMs());
   while (!desktop::leaveRequested()) {
-    Clock::time_point now = Clock::now();
+    double now = steadyMs();
     SDL_Event e;
-    if (now < next) {
+    if (double wait = pacing_.untilDueMs(now); wait > 0) {
       // Sleep until the tick is due or something happens, whichever is first.
-      auto wait = std::chrono::ceil<Ms>(next - now).count();
-      if (SDL_WaitEventTimeout(&e, static_cast<int>(wait))) {
+      if (SDL_WaitEventTimeout(&e, static_cast<int>(std::ceil(wait)))) {
         handle(e);
         while (SDL_PollEvent(&e)) handle(e);
       }
@@ -447,35 +420,31 @@ int Shell::run() {
     }
     while (SDL_PollEvent(&e)) handle(e);
     if (desktop::leaveRequested()) break;
-    stage_.tick();
+    pacing_.due(now, 1);
+    stage.tick();
 #ifdef WH_TEST_AIDS
     if (opt_.autoplay) autoplay();
 #endif
-    next += kTick;
-    // After a stall (a debugger, a slow disk) go on from now instead of ticking to catch up.
-    if (now - next > Ms(100)) next = now + kTick;
     timedActions(started);
     if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) {
       // Nobody sees it: draw once it shows again.
-      redraw_ = redraw_ || stage_.changed();
-      stage_.clearChanged();
-    } else if (stage_.changed() || redraw_ || opt_.drawEveryTick) {
-      present(false);
-      stage_.clearChanged();
-    } else if (renderer_.approximate()) {
-      // Art was scaling; now that all is still, draw it at its exact size.
-      present(true);
+      if (stage.changed()) pacing_.redraw();
+      stage.clearChanged();
+      continue;
     }
+    if (auto settle = pacing_.frame(stage.changed() || opt_.drawEveryTick, renderer_.approximate()))
+      present(*settle);
   }
-  leave();
+  game_.leave();
   return 0;
 }
 
 void Shell::present(bool settle) {
   list_.clear();
-  stage_.buildDrawList(list_);
+  game_.stage().buildDrawList(list_);
   renderer_.draw(list_, settle);
-  redraw_ = false;
+  pacing_.drawn();
+  game_.stage().clearChanged();
   SDL_RenderPresent(sdl_);
 }
 
@@ -485,7 +454,7 @@ void Shell::timedActions(Clock::time_point started) {
     if (shot.taken || elapsed < shot.ms) continue;
     shot.taken = true;
     list_.clear();
-    stage_.buildDrawList(list_);
+    game_.stage().buildDrawList(list_);
     renderer_.draw(list_, true);
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(sdl_, &w, &h);
@@ -531,14 +500,14 @@ void Shell::autoplay() {
   }
   // Aim near something that takes a tap, at a point hit testing gives to it.
   double sx = u(rng) * rt::Stage::kWidth, sy = u(rng) * rt::Stage::kHeight;
-  std::vector<rt::Clip*> targets = stage_.tapTargets();
+  std::vector<rt::Clip*> targets = game_.stage().tapTargets();
   std::set<const rt::Clip*> taking(targets.begin(), targets.end());
   for (int tries = 0; tries < 30 && !targets.empty(); ++tries) {
     double x, y;
     targets[static_cast<size_t>(u(rng) * static_cast<double>(targets.size()))]
         ->worldTransform()
         .apply(u(rng) * 160 - 40, u(rng) * 160 - 40, x, y);
-    const rt::Clip* h = stage_.hitTest(x, y);
+    const rt::Clip* h = game_.stage().hitTest(x, y);
     while (h && !taking.count(h)) h = h->parent();
     if (h) {
       sx = x;
@@ -582,36 +551,17 @@ void Shell::autoplay() {
 }
 #endif
 
-void Shell::activate() {
-  if (active_) return;
-  active_ = true;
-  stage_.post(rt::Event{rt::EventType::Activate});
-}
-
-void Shell::deactivate() {
-  if (!active_) return;
-  active_ = false;
-  stage_.post(rt::Event{rt::EventType::Deactivate});
-}
-
-// Leaving in order: the game hears it is going behind and gets one tick to store what it
-// keeps there; nothing else is written.
-void Shell::leave() {
-  deactivate();
-  stage_.tick();
-}
-
 void Shell::toggleFullscreen() {
   bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN;
   SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-  redraw_ = true;
+  pacing_.redraw();
 }
 
 void Shell::pointer(rt::EventType type, double outX, double outY) {
-  render::Letterbox lb = renderer_.letterbox();
+  host::Letterbox lb = renderer_.letterbox();
   rt::Event e{type};
   lb.toStage(outX, outY, e.x, e.y);
-  stage_.post(std::move(e));
+  game_.stage().post(std::move(e));
 }
 
 void Shell::handle(const SDL_Event& e) {
@@ -637,18 +587,17 @@ void Shell::handle(const SDL_Event& e) {
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_DISPLAY_CHANGED:
-          redraw_ = true;
+          pacing_.redraw();
           break;
         case SDL_WINDOWEVENT_MINIMIZED:
         case SDL_WINDOWEVENT_FOCUS_LOST:
-          // A finger held down when the window went behind is never lifted here.
-          mouseDown_ = touchDown_ = false;
-          deactivate();
+          finger_.forget();
+          game_.deactivate();
           break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_FOCUS_GAINED:
-          activate();
-          redraw_ = true;
+          game_.activate();
+          pacing_.redraw();
           break;
       }
       break;
@@ -664,7 +613,7 @@ void Shell::handle(const SDL_Event& e) {
       break;
     case SDL_RENDER_DEVICE_RESET:
       renderer_.invalidate();
-      redraw_ = true;
+      pacing_.redraw();
       break;
     case SDL_KEYDOWN:
       if (e.key.repeat) break;
@@ -673,48 +622,40 @@ void Shell::handle(const SDL_Event& e) {
            (e.key.keysym.mod & KMOD_ALT))) {
         toggleFullscreen();
       } else if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) {
-        stage_.post(rt::Event{rt::EventType::BackKey});
+        game_.stage().post(rt::Event{rt::EventType::BackKey});
       }
       break;
-    // SDL repeats every touch as a mouse event (and may repeat the mouse as touch): each
-    // finger is taken from its own source only, so a tap counts once.
+    // SDL repeats every touch as a mouse event (and may repeat the mouse as touch): the
+    // repeats are not the finger's.
     case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-      if (mouseDown_ || touchDown_) break;
-      mouseDown_ = true;
+      auto type = finger_.mouse(e.type == SDL_MOUSEBUTTONDOWN ? Phase::Down : Phase::Up);
+      if (!type) break;
       toOutput(e.button.x, e.button.y, ox, oy);
-      pointer(rt::EventType::PointerDown, ox, oy);
+      pointer(*type, ox, oy);
       break;
-    case SDL_MOUSEMOTION:
-      if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
+    }
+    case SDL_MOUSEMOTION: {
+      if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+      auto type = finger_.mouse(Phase::Move);
+      if (!type) break;
       toOutput(e.motion.x, e.motion.y, ox, oy);
-      pointer(rt::EventType::PointerMove, ox, oy);
+      pointer(*type, ox, oy);
       break;
-    case SDL_MOUSEBUTTONUP:
-      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-      if (!mouseDown_) break;
-      mouseDown_ = false;
-      toOutput(e.button.x, e.button.y, ox, oy);
-      pointer(rt::EventType::PointerUp, ox, oy);
-      break;
+    }
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
       if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
+      auto type = finger_.touch(e.type == SDL_FINGERDOWN   ? Phase::Down
+                                : e.type == SDL_FINGERUP ? Phase::Up
+                                                         : Phase::Move,
+                                e.tfinger.fingerId);
+      if (!type) break;
       int pw = 1, ph = 1;
       SDL_GetRendererOutputSize(sdl_, &pw, &ph);
-      ox = e.tfinger.x * pw;
-      oy = e.tfinger.y * ph;
-      if (e.type == SDL_FINGERDOWN) {
-        if (mouseDown_ || touchDown_) break;
-        touchDown_ = true;
-        finger_ = e.tfinger.fingerId;
-        pointer(rt::EventType::PointerDown, ox, oy);
-      } else if (touchDown_ && e.tfinger.fingerId == finger_) {
-        if (e.type == SDL_FINGERUP) touchDown_ = false;
-        pointer(e.type == SDL_FINGERUP ? rt::EventType::PointerUp : rt::EventType::PointerMove, ox,
-                oy);
-      }
+      pointer(*type, e.tfinger.x * pw, e.tfinger.y * ph);
       break;
     }
     default:
@@ -722,10 +663,10 @@ void Shell::handle(const SDL_Event& e) {
         if (audio_.runEnded(static_cast<rt::ChannelId>(e.user.code))) {
           rt::Event done{rt::EventType::SoundComplete};
           done.channel = static_cast<rt::ChannelId>(e.user.code);
-          stage_.post(std::move(done));
+          game_.stage().post(std::move(done));
         }
       } else if (e.type == userEvents_ + 1) {
-        stage_.post(rt::Event{rt::EventType::Reachable});
+        game_.stage().post(rt::Event{rt::EventType::Reachable});
       }
       break;
   }
@@ -750,18 +691,11 @@ int main(int argc, char** argv) {
   desktop::installLeaveSignals();
   desktop::StderrLog log;
 
-  rt::SceneData scenes;
-  std::string err = platform::loadScenes(scenes, platform::assetDir());
-  if (!err.empty()) {
-    std::fprintf(stderr, "whiskerhouse: %s\n", err.c_str());
-    SDL_Quit();
-    return 1;
-  }
-  rt::ClassRegistry registry;
-  wh::registerGameClasses(registry);
-  std::vector<std::string> faults = wh::checkScenes(scenes, registry);
-  if (!faults.empty()) {
-    for (const auto& f : faults) std::fprintf(stderr, "whiskerhouse: %s\n", f.c_str());
+  host::GameData data;
+  if (host::StartupFault fault = host::loadGame(data, platform::assetDir()); fault.any()) {
+    if (!fault.unreadable.empty())
+      std::fprintf(stderr, "whiskerhouse: %s\n", fault.unreadable.c_str());
+    for (const auto& f : fault.faults) std::fprintf(stderr, "whiskerhouse: %s\n", f.c_str());
     SDL_Quit();
     return 1;
   }
@@ -785,7 +719,7 @@ int main(int argc, char** argv) {
   curl_global_init(CURL_GLOBAL_DEFAULT);
   int status = 0;
   {
-    Shell shell(std::move(opt), window, sdl, scenes, registry);
+    Shell shell(std::move(opt), window, sdl, data);
     if (shell.saveInUse()) {
       // Shown once the save is known to be this game's: a second start shows the box alone.
       std::fprintf(stderr, "%s\n", platform::kSaveInUse);

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "runtime/platform.h"
-#include "desktop/music_runs.h"
+#include "host/music_runs.h"
 
 typedef struct _Mix_Music Mix_Music;
 struct Mix_Chunk;
@@ -47,7 +47,7 @@ class SdlAudio : public rt::AudioDevice {
   rt::Log& log_;
   bool open_ = false;
   double volume_ = 1.0;
-  MusicRuns runs_;
+  host::MusicRuns runs_;
   std::map<std::string, Mix_Music*> music_;
   std::map<std::string, Mix_Chunk*> effects_;
 };

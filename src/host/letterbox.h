@@ -1,26 +1,27 @@
-// The 720x1280 stage fitted into an output of any size: scaled uniformly, centred, with
-// bars on the sides or top and bottom. Shared by drawing and by input, so a finger lands
-// where the picture is.
+// The stage fitted into an output of any size: scaled uniformly, centred, with bars on the
+// sides or top and bottom. Shared by drawing and by input, so a finger lands where the
+// picture is.
 #pragma once
 
 #include <algorithm>
 #include <cmath>
 
-namespace render {
+#include "runtime/stage.h"
+
+namespace host {
 
 struct Letterbox {
   double scale = 1;  // output pixels per stage pixel
   int x = 0, y = 0;  // top-left of the stage area in output pixels
   int w = 0, h = 0;  // size of the stage area in output pixels
 
-  static constexpr double kStageW = 720, kStageH = 1280;
-
   static Letterbox fit(int outW, int outH) {
+    constexpr double kW = rt::Stage::kWidth, kH = rt::Stage::kHeight;
     Letterbox lb;
     if (outW <= 0 || outH <= 0) return lb;
-    lb.scale = std::min(outW / kStageW, outH / kStageH);
-    lb.w = std::min(outW, static_cast<int>(std::lround(kStageW * lb.scale)));
-    lb.h = std::min(outH, static_cast<int>(std::lround(kStageH * lb.scale)));
+    lb.scale = std::min(outW / kW, outH / kH);
+    lb.w = std::min(outW, static_cast<int>(std::lround(kW * lb.scale)));
+    lb.h = std::min(outH, static_cast<int>(std::lround(kH * lb.scale)));
     // Whole-pixel offsets keep unrotated art on the pixel grid.
     lb.x = (outW - lb.w) / 2;
     lb.y = (outH - lb.h) / 2;
@@ -37,4 +38,4 @@ struct Letterbox {
   }
 };
 
-}  // namespace render
+}  // namespace host

@@ -1,11 +1,11 @@
-// Which music run the game still counts as playing. SDL_mixer calls one "finished" hook both
+// Which music run the game still counts as playing. A mixer may report one "finished" both
 // when music ends by itself and when it is halted, so a report counts as a completion only
 // for the run the game has neither stopped nor replaced. Game thread only.
 #pragma once
 
 #include "runtime/platform.h"
 
-namespace desktop {
+namespace host {
 
 class MusicRuns {
  public:
@@ -27,4 +27,4 @@ class MusicRuns {
   rt::ChannelId last_ = 0, current_ = 0;
 };
 
-}  // namespace desktop
+}  // namespace host

@@ -103,10 +103,10 @@ void Renderer::checkOutputSize() {
   dropTextures();
   outW_ = w;
   outH_ = h;
-  lb_ = Letterbox::fit(w, h);
+  lb_ = host::Letterbox::fit(w, h);
 }
 
-Letterbox Renderer::letterbox() {
+host::Letterbox Renderer::letterbox() {
   checkOutputSize();
   return lb_;
 }

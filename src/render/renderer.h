@@ -17,7 +17,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "render/letterbox.h"
+#include "host/letterbox.h"
 #include "runtime/draw_list.h"
 
 typedef struct _RsvgHandle RsvgHandle;
@@ -55,7 +55,7 @@ class Renderer {
   void prepare(const rt::DrawList& list);
 
   // The letterbox for the current output size.
-  Letterbox letterbox();
+  host::Letterbox letterbox();
 
   // Forgets every texture (the device was reset and they are gone); rasters are made anew.
   void invalidate() { dropTextures(); }
@@ -115,7 +115,7 @@ class Renderer {
   std::string assetDir_;
   LogFn log_;
   int outW_ = -1, outH_ = -1;
-  Letterbox lb_;
+  host::Letterbox lb_;
   uint64_t frame_ = 0;
   bool approximate_ = false;
   bool ttfReady_ = false;

@@ -118,6 +118,9 @@ class AppHost {
  public:
   virtual ~AppHost() = default;
   virtual void defaultBackAction() = 0;  // on the desktop: leave the game in order
+  // The exit service asked to leave: the platform's own way of leaving, which may ask the
+  // player first. Nothing where no such way exists.
+  virtual void leaveRequested() {}
 };
 
 }  // namespace rt

@@ -5,7 +5,7 @@
 // until then the canvas keeps the frame before.
 #pragma once
 
-#include "render/letterbox.h"
+#include "host/letterbox.h"
 #include "runtime/draw_list.h"
 
 namespace web {
@@ -19,13 +19,13 @@ class CanvasPainter {
   void draw(const rt::DrawList& list, int outW, int outH, bool settle);
   // The last draw let a raster of another size stand in while art was scaling.
   bool approximate() const { return approximate_; }
-  const render::Letterbox& letterbox() const { return lb_; }
-  void fit(int outW, int outH) { lb_ = render::Letterbox::fit(outW, outH); }
+  const host::Letterbox& letterbox() const { return lb_; }
+  void fit(int outW, int outH) { lb_ = host::Letterbox::fit(outW, outH); }
 
  private:
   void drawText(const rt::DrawItem& item, const rt::Affine& xf);
 
-  render::Letterbox lb_;
+  host::Letterbox lb_;
   bool approximate_ = false;
 };
 

@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "app/game.h"
 #include "build_settings.h"
+#include "host/finger.h"
+#include "host/game.h"
+#include "host/pacing.h"
 #include "platform/assets.h"
-#include "runtime/save_store.h"
 #include "runtime/save_text.h"
-#include "runtime/stage.h"
 #include "runtime/value.h"
 #include "web/canvas_painter.h"
 #include "web/local_store.h"
@@ -26,56 +26,38 @@
 
 namespace {
 
-constexpr double kTickMs = 1000.0 / 60;
+using Phase = host::Finger::Phase;
 
 class WebShell {
  public:
-  WebShell(const rt::SceneData& scenes, const rt::ClassRegistry& registry)
-      : scenes_(scenes),
-        registry_(registry),
-        random_(static_cast<uint64_t>(clock_.nowMs())),
-        backend_(
+  explicit WebShell(const host::GameData& data)
+      : backend_(
             area_, settings::kAppId, [this](const std::string& l) { log_.debug(l); },
             [this] { return clock_.nowMs(); }),
-        store_(settings::kAppId, backend_),
-        extensions_([this] { askToLeave(); }),
-        app_([this] { leave(); }),
-        stage_(
-            scenes, registry,
-            rt::Services{clock_, random_, store_, audio_, probe_, web_, extensions_, log_, app_}) {
-    store_.setFailureReporter([this](const std::string& line) { log_.debug(line); });
-    stage_.setStrict(false);
-  }
+        app_([this] { leave(); }, [this] { askToLeave(); }),
+        game_(data, host::Platform{clock_, audio_, probe_, web_, extensions_, log_, app_},
+              backend_),
+        stage_(game_.stage()) {}
 
   void start() {
     fitCanvas();
-    stage_.start(wh::kRootClass);
-    nextTick_ = emscripten_get_now();
+    game_.start();
+    pacing_.restart(emscripten_get_now());
     frame();
   }
 
   // One animation frame: the ticks that are due, then the canvas if it must change.
   void frame() {
     if (left_) return;
-    if (fitCanvas()) redraw_ = true;
-    double now = emscripten_get_now();
-    for (int n = 0; nextTick_ <= now && n < 4; ++n) {
-      tickOnce();
-      nextTick_ += kTickMs;
-    }
-    // After a stall (a background tab, a debugger) go on from now instead of catching up.
-    if (now - nextTick_ > 100) nextTick_ = now + kTickMs;
-    if (stage_.changed() || redraw_) {
-      present(false);
-    } else if (painter_.approximate()) {
-      present(true);
-    }
+    if (fitCanvas()) pacing_.redraw();
+    for (int n = pacing_.due(emscripten_get_now(), 4); n > 0; --n) tickOnce();
+    if (auto settle = pacing_.frame(stage_.changed(), painter_.approximate())) present(*settle);
   }
 
   // --- events from the page
   void pointer(rt::EventType type, double cssX, double cssY) {
     if (left_) return;
-    const render::Letterbox& lb = painter_.letterbox();
+    const host::Letterbox& lb = painter_.letterbox();
     rt::Event e{type};
     lb.toStage(cssX * ratio_, cssY * ratio_, e.x, e.y);
     stage_.post(std::move(e));
@@ -101,11 +83,9 @@ class WebShell {
   void setVisible(bool visible) {
     if (left_) return;
     if (visible) {
-      activate();
-      redraw_ = true;
-    } else if (active_) {
-      active_ = false;
-      stage_.post(rt::Event{rt::EventType::Deactivate});
+      game_.activate();
+      pacing_.redraw();
+    } else if (game_.deactivate()) {
       tickOnce();
     }
   }
@@ -126,11 +106,11 @@ class WebShell {
   // The house as a save file's text. The game first stores what it holds only in memory (the
   // live balance), as when it goes behind, so the file has all of it.
   rt::SaveText exportSave() {
-    if (!left_ && active_) {
+    if (!left_ && game_.active()) {
       setVisible(false);
-      activate();
+      game_.activate();
     }
-    return rt::formatSaveText(store_.values());
+    return rt::formatSaveText(game_.store().values());
   }
 
   // A save file's text as the whole house: checked whole, then, as for an export, the game
@@ -140,12 +120,12 @@ class WebShell {
     if (left_) return "The game has been left.";
     rt::SaveTextValues in = rt::parseSaveText(text);
     if (!in.values) return in.error;
-    bool wasActive = active_;
+    bool wasActive = game_.active();
     setVisible(false);
     std::string error;
     std::string kept = backend_.replaceAll(*in.values, error);
     if (!error.empty()) {
-      if (wasActive) activate();
+      if (wasActive) game_.activate();
       return error;
     }
     log_.debug("a house came in from a save file" +
@@ -154,31 +134,21 @@ class WebShell {
       asking_ = false;
       wh_page_close_leave_question();
     }
-    // The game's services hold the store and the stage where they are: both are made again
-    // in place, the old game gone whole (every clip and handler, the bridges' instances)
-    // before the store is read afresh.
-    std::destroy_at(&stage_);
-    std::destroy_at(&store_);
-    std::construct_at(&store_, settings::kAppId, backend_);
-    store_.setFailureReporter([this](const std::string& line) { log_.debug(line); });
-    std::construct_at(
-        &stage_, scenes_, registry_,
-        rt::Services{clock_, random_, store_, audio_, probe_, web_, extensions_, log_, app_});
-    stage_.setStrict(false);
+    game_.renew();
     lastScreen_.clear();
-    redraw_ = true;
-    stage_.start(wh::kRootClass);
-    nextTick_ = emscripten_get_now();
-    if (!emscriptenHidden()) activate();
+    pacing_.redraw();
+    game_.start();
+    pacing_.restart(emscripten_get_now());
+    if (!emscriptenHidden()) game_.activate();
     return {};
   }
-  void artLoaded() { redraw_ = true; }
+  void artLoaded() { pacing_.redraw(); }
 
   rt::Stage& stage() { return stage_; }
-  rt::SaveStore& store() { return store_; }
-  rt::SeededRandom& random() { return random_; }
+  rt::SaveStore& store() { return game_.store(); }
+  rt::SeededRandom& random() { return game_.random(); }
   const std::string& screens() const { return screens_; }
-  const render::Letterbox& letterbox() const { return painter_.letterbox(); }
+  const host::Letterbox& letterbox() const { return painter_.letterbox(); }
   std::string stats() const {
     return "ticks=" + std::to_string(ticks_) + " presents=" + std::to_string(presents_);
   }
@@ -208,12 +178,6 @@ class WebShell {
     if (screens_.size() > 4096) screens_.erase(0, screens_.find(' ', screens_.size() / 2) + 1);
   }
 
-  void activate() {
-    if (active_) return;
-    active_ = true;
-    stage_.post(rt::Event{rt::EventType::Activate});
-  }
-
   bool fitCanvas() {
     int w = 0, h = 0;
     double ratio = 1;
@@ -231,19 +195,19 @@ class WebShell {
     // Until all it shows is loaded the canvas keeps the frame before; the page says when
     // something arrives.
     if (!painter_.ready(list_)) {
-      redraw_ = true;
+      pacing_.redraw();
       stage_.clearChanged();
       return;
     }
     painter_.draw(list_, outW_, outH_, settle);
     ++presents_;
-    redraw_ = false;
+    pacing_.drawn();
     stage_.clearChanged();
     if (!shown_) {
       shown_ = true;
       wh_page_first_frame();
       // One activation once the page shows, as an app gets when its window appears.
-      if (!emscriptenHidden()) activate();
+      if (!emscriptenHidden()) game_.activate();
     }
   }
 
@@ -268,74 +232,52 @@ class WebShell {
     wh_page_leave(guarded_);
   }
 
-  const rt::SceneData& scenes_;
-  const rt::ClassRegistry& registry_;
   web::ConsoleLog log_;  // first in, last out: everything below logs through it
   web::PageClock clock_;
-  rt::SeededRandom random_;
   web::LocalStorageArea area_;
   web::LocalStore backend_;
-  rt::SaveStore store_;
   web::PageAudio audio_;
   web::PageProbe probe_;
   web::PageWeb web_;
-  web::PageExtensions extensions_;
+  host::NoExtensions extensions_;
   web::PageApp app_;
-  rt::Stage stage_;
+  host::Game game_;
+  rt::Stage& stage_;  // game_'s, made again in place when a house comes in
+  host::Pacing pacing_;
   web::CanvasPainter painter_;
   rt::DrawList list_;
   int outW_ = 0, outH_ = 0;
   double ratio_ = 1;
-  double nextTick_ = 0;
   uint64_t ticks_ = 0, presents_ = 0;  // for the page's questions
   std::string screens_, lastScreen_;   // every root label reached, oldest first
-  bool active_ = false, shown_ = false, redraw_ = true, left_ = false, gestureBack_ = false;
+  bool shown_ = false, left_ = false, gestureBack_ = false;
   bool asking_ = false;  // the exit service's question is open
   bool guarded_ = true;  // the history holds the guard entry the page put there
 };
 
 WebShell* theShell = nullptr;
 
-// The finger: one touch or the mouse's left button, whichever came first.
-struct Finger {
-  bool mouse = false, touch = false;
-  long id = 0;
-} finger;
+host::Finger finger;
 
 EM_BOOL onTouch(int type, const EmscriptenTouchEvent* e, void*) {
+  Phase phase = type == EMSCRIPTEN_EVENT_TOUCHSTART ? Phase::Down
+                : type == EMSCRIPTEN_EVENT_TOUCHMOVE ? Phase::Move
+                                                     : Phase::Up;
   for (int i = 0; i < e->numTouches; ++i) {
     const EmscriptenTouchPoint& t = e->touches[i];
     if (!t.isChanged) continue;
-    if (type == EMSCRIPTEN_EVENT_TOUCHSTART) {
-      if (finger.mouse || finger.touch) continue;
-      finger.touch = true;
-      finger.id = t.identifier;
-      theShell->pointer(rt::EventType::PointerDown, t.clientX, t.clientY);
-    } else if (finger.touch && t.identifier == finger.id) {
-      bool up = type == EMSCRIPTEN_EVENT_TOUCHEND || type == EMSCRIPTEN_EVENT_TOUCHCANCEL;
-      if (up) finger.touch = false;
-      theShell->pointer(up ? rt::EventType::PointerUp : rt::EventType::PointerMove, t.clientX,
-                        t.clientY);
-    }
+    if (auto to = finger.touch(phase, t.identifier)) theShell->pointer(*to, t.clientX, t.clientY);
   }
   return EM_TRUE;  // no mouse events made up from the touch, no scrolling, no zoom
 }
 
 EM_BOOL onMouse(int type, const EmscriptenMouseEvent* e, void*) {
-  if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) {
-    if (e->button != 0 || finger.mouse || finger.touch) return EM_FALSE;
-    finger.mouse = true;
-    theShell->pointer(rt::EventType::PointerDown, e->clientX, e->clientY);
-    return EM_TRUE;
-  }
-  if (!finger.mouse) return EM_FALSE;
-  if (type == EMSCRIPTEN_EVENT_MOUSEUP) {
-    if (e->button != 0) return EM_FALSE;
-    finger.mouse = false;
-    theShell->pointer(rt::EventType::PointerUp, e->clientX, e->clientY);
-  } else {
-    theShell->pointer(rt::EventType::PointerMove, e->clientX, e->clientY);
-  }
+  if (type != EMSCRIPTEN_EVENT_MOUSEMOVE && e->button != 0) return EM_FALSE;
+  auto to = finger.mouse(type == EMSCRIPTEN_EVENT_MOUSEDOWN ? Phase::Down
+                         : type == EMSCRIPTEN_EVENT_MOUSEUP ? Phase::Up
+                                                            : Phase::Move);
+  if (!to) return EM_FALSE;
+  theShell->pointer(*to, e->clientX, e->clientY);
   return EM_TRUE;
 }
 
@@ -347,7 +289,7 @@ EM_BOOL onKey(int, const EmscriptenKeyboardEvent* e, void*) {
 
 EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
   // A finger held down when the page went behind is never lifted here.
-  if (e->hidden) finger = Finger{};
+  if (e->hidden) finger.forget();
   theShell->setVisible(!e->hidden);
   return EM_FALSE;
 }
@@ -479,23 +421,20 @@ std::string queryLine(const std::string& line) {
 }  // namespace
 
 int main() {
-  static rt::SceneData scenes;
-  std::string err = platform::loadScenes(scenes, platform::assetDir());
-  if (!err.empty()) {
-    wh_page_fail(("The game's files could not be read: " + err).c_str());
+  static host::GameData data;
+  host::StartupFault fault = host::loadGame(data, platform::assetDir());
+  if (!fault.unreadable.empty()) {
+    wh_page_fail(("The game's files could not be read: " + fault.unreadable).c_str());
     return 1;
   }
-  static rt::ClassRegistry registry;
-  wh::registerGameClasses(registry);
-  std::vector<std::string> faults = wh::checkScenes(scenes, registry);
-  if (!faults.empty()) {
+  if (fault.any()) {
     std::string all = "The game's files do not fit this version of the game:";
-    for (const auto& f : faults) all += "\n" + f;
+    for (const auto& f : fault.faults) all += "\n" + f;
     wh_page_fail(all.c_str());
     return 1;
   }
   wh_page_install();
-  theShell = new WebShell(scenes, registry);
+  theShell = new WebShell(data);
   installInput();
   theShell->start();
   emscripten_set_main_loop([] { theShell->frame(); }, 0, false);

@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 
-#include "bridges/ExitGame.h"
 #include "web/page_glue.h"
 #include "web/user_agent.h"
 
@@ -59,13 +58,6 @@ void PageWeb::openUrl(const std::string& url) {
 
 std::string PageWeb::manufacturer() {
   return manufacturerFor(taken(wh_page_user_agent()), wh_page_touch_points());
-}
-
-std::optional<std::string> PageExtensions::call(const std::string& extensionId,
-                                                const std::string& function,
-                                                const std::vector<std::string>&) {
-  if (extensionId == wh::ExitGame::kExtensionId && function == wh::ExitGame::kExitFunction) ask_();
-  return std::nullopt;
 }
 
 std::optional<std::string> LocalStorageArea::get(const std::string& key) {

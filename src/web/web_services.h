@@ -1,6 +1,6 @@
 // The browser's side of the runtime's services: time, the log, sound, the probe, web
-// addresses, native extensions (none exist in a page), the back key's default and the save's
-// storage area. Each is a thin layer over the page (page_glue.h).
+// addresses, the back key's default and the exit service's request, and the save's storage
+// area. Each is a thin layer over the page (page_glue.h).
 #pragma once
 
 #include <functional>
@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "runtime/platform.h"
-#include "desktop/music_runs.h"
+#include "host/music_runs.h"
 #include "web/local_store.h"
 
 namespace web {
@@ -39,7 +39,7 @@ class PageAudio : public rt::AudioDevice {
   bool runEnded(rt::ChannelId run) { return runs_.ended(run); }
 
  private:
-  desktop::MusicRuns runs_;
+  host::MusicRuns runs_;
   double volume_ = 1.0;
 };
 
@@ -55,26 +55,17 @@ class PageWeb : public rt::WebOpener {
   std::string manufacturer() override;
 };
 
-// No native service exists in a page, except the exit service, which asks before it leaves
-// (`ask` puts the question over the canvas; the answer comes later, from the page).
-class PageExtensions : public rt::ExtensionHost {
- public:
-  explicit PageExtensions(std::function<void()> ask) : ask_(std::move(ask)) {}
-  std::optional<std::string> call(const std::string& extensionId, const std::string& function,
-                                  const std::vector<std::string>& args) override;
-  void activateAnalytics() override {}
-
- private:
-  std::function<void()> ask_;
-};
-
+// The back key's default leaves; the exit service's request asks first (`ask` puts the
+// question over the canvas; the answer comes later, from the page).
 class PageApp : public rt::AppHost {
  public:
-  explicit PageApp(std::function<void()> leave) : leave_(std::move(leave)) {}
+  PageApp(std::function<void()> leave, std::function<void()> ask)
+      : leave_(std::move(leave)), ask_(std::move(ask)) {}
   void defaultBackAction() override { leave_(); }
+  void leaveRequested() override { ask_(); }
 
  private:
-  std::function<void()> leave_;
+  std::function<void()> leave_, ask_;
 };
 
 class LocalStorageArea : public TextArea {

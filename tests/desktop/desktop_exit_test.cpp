@@ -10,11 +10,19 @@
 #include "platform/assets.h"
 #include "runtime/save_store.h"
 #include "runtime/stage.h"
-#include "desktop/desktop_extensions.h"
+#include "desktop/desktop_services.h"
+#include "host/game.h"
 
 namespace {
 
 using desktop::LeaveAnswer;
+
+// The desktop's answers to the exit service; the back key's own default only noted.
+struct TestDesktopApp : desktop::DesktopApp {
+  using DesktopApp::DesktopApp;
+  void defaultBackAction() override { exitRequested = true; }
+  bool exitRequested = false;
+};
 
 struct DesktopHouse {
   DesktopHouse() {
@@ -54,14 +62,14 @@ struct DesktopHouse {
   headless::RecordingProbe probe;
   headless::RecordingWeb web;
   headless::RecordingLog log;
-  headless::HeadlessApp app;
-  desktop::DesktopExtensions extensions{[this] {
-                                        ++asked;
-                                        LeaveAnswer a = answers.front();
-                                        answers.pop_front();
-                                        return a;
-                                      },
-                                      [this] { left = true; }};
+  host::NoExtensions extensions;
+  TestDesktopApp app{[this] {
+                       ++asked;
+                       LeaveAnswer a = answers.front();
+                       answers.pop_front();
+                       return a;
+                     },
+                     [this] { left = true; }};
   rt::Stage stage{scenes, registry,
                   rt::Services{clock, random, store, audio, probe, web, extensions, log, app}};
 };

@@ -18,7 +18,6 @@
 #include "headless/driver.h"
 #include "platform/assets.h"
 #include "platform/temp_dir.h"
-#include "render/letterbox.h"
 #include "render/pixels.h"
 #include "render/renderer.h"
 #include "runtime/draw_list.h"
@@ -28,35 +27,6 @@ namespace {
 using testing_support::TempDir;
 
 constexpr uint32_t kCream = 0xFFF6E9, kCocoa = 0x3B2A25;
-
-TEST(Letterbox, FitsTheStageUniformlyAndCentresIt) {
-  struct Case {
-    int outW, outH;
-    double scale;
-    int x, y, w, h;
-  } cases[] = {
-      {405, 720, 0.5625, 0, 0, 405, 720},     // the default window: no bars
-      {600, 800, 0.625, 75, 0, 450, 800},     // wider: bars left and right
-      {720, 2000, 1.0, 0, 360, 720, 1280},    // taller: bars above and below
-      {1080, 1920, 1.5, 0, 0, 1080, 1920},    // a high-DPI drawable
-      {1281, 720, 0.5625, 438, 0, 405, 720},  // an odd spare pixel goes right
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.outW) + "x" + std::to_string(c.outH));
-    render::Letterbox lb = render::Letterbox::fit(c.outW, c.outH);
-    EXPECT_DOUBLE_EQ(lb.scale, c.scale);
-    EXPECT_EQ(lb.x, c.x);
-    EXPECT_EQ(lb.y, c.y);
-    EXPECT_EQ(lb.w, c.w);
-    EXPECT_EQ(lb.h, c.h);
-    // A finger on a drawn point finds the stage point it was drawn from.
-    double ox, oy, sx, sy;
-    lb.toOutput(700, 30, ox, oy);
-    lb.toStage(ox, oy, sx, sy);
-    EXPECT_NEAR(sx, 700, 1e-9);
-    EXPECT_NEAR(sy, 30, 1e-9);
-  }
-}
 
 TEST(StraightenAlpha, UndoesPremultiplyAndGivesClearPixelsTheirNeighboursColour) {
   // Row: clear, half-covered red (premultiplied 0x80800000), opaque blue.
@@ -126,7 +96,7 @@ class RenderTest : public ::testing::Test {
 
   // Output pixels of the stage point (sx, sy).
   void at(double sx, double sy, int& x, int& y) const {
-    render::Letterbox lb = render::Letterbox::fit(surface_->w, surface_->h);
+    host::Letterbox lb = host::Letterbox::fit(surface_->w, surface_->h);
     double ox, oy;
     lb.toOutput(sx, sy, ox, oy);
     x = static_cast<int>(ox);
@@ -259,7 +229,7 @@ TEST_F(RenderTest, TextIsAlignedInItsBoxAndCentredDown) {
     draw({item});
     // The ink's extent in stage pixels.
     double left = 1e9, right = -1e9, top = 1e9, bottom = -1e9;
-    render::Letterbox lb = render::Letterbox::fit(surface_->w, surface_->h);
+    host::Letterbox lb = host::Letterbox::fit(surface_->w, surface_->h);
     for (int y = 0; y < surface_->h; ++y)
       for (int x = lb.x; x < lb.x + lb.w; ++x) {
         if (pixel(x, y) == kCream) continue;

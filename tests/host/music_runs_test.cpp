@@ -1,13 +1,13 @@
-// SDL_mixer reports a halted run the same way as one that ended by itself; only the latter is
+// A mixer may report a halted run the same way as one that ended by itself; only the latter is
 // a completion the game hears about.
-#include "desktop/music_runs.h"
+#include "host/music_runs.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 TEST(MusicRuns, OnlyARunThatEndsByItselfCompletes) {
-  desktop::MusicRuns runs;
+  host::MusicRuns runs;
   rt::ChannelId first = runs.begin();
   EXPECT_TRUE(runs.ended(first));
   EXPECT_FALSE(runs.ended(first)) << "one completion per run";
