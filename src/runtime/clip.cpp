@@ -31,17 +31,10 @@ Clip& Clip::child(std::string_view name) {
   if (Clip* c = findChild(name)) return *c;
   std::string msg = "missing child " + path() + "." + std::string(name) + " (class " +
                     className() + ", frame " + std::to_string(frame_) + ")";
-  if (stage_) stage_->fail(msg);
-  // What a shipped game gets for a child that is not there: a clip that belongs to no stage
-  // and ignores everything asked of it.
-  static const ClassData inertData = [] {
-    ClassData d;
-    d.name = "inert";
-    return d;
-  }();
-  static Clip inert;
-  inert.data_ = &inertData;
-  return inert;
+  // A clip of no stage (a stand-in itself) stands in for its own children.
+  if (!stage_) return *this;
+  stage_->fail(msg);
+  return stage_->inert();
 }
 
 int Clip::clampFrame(int frame) const {

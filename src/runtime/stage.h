@@ -165,6 +165,19 @@ class Stage {
   const ClassRegistry& registry() const { return registry_; }
   std::unique_ptr<Clip> make(std::string_view className, std::string_view instanceName);
 
+  // What a shipped game gets where code asks for a clip the data lacks, or of another class:
+  // a clip of class T that belongs to no stage and ignores everything asked of it. One per
+  // class and stage, so one game's stand-in never carries another's changes.
+  template <class T = Clip>
+  T& inert() {
+    auto& slot = inert_[std::type_index(typeid(T))];
+    if (!slot) {
+      slot = std::make_unique<T>();
+      slot->data_ = &inertData_;
+    }
+    return static_cast<T&>(*slot);
+  }
+
   // One shared instance per stage of T, made on first use (the bridges' getInstance).
   template <class T>
   T& singleton() {
@@ -230,6 +243,12 @@ class Stage {
   std::vector<Clip*> playingSnapshot_;
   std::vector<NativeExtension*> extensions_;
   std::unordered_map<std::type_index, std::unique_ptr<HolderBase>> singletons_;
+  std::unordered_map<std::type_index, std::unique_ptr<Clip>> inert_;
+  ClassData inertData_ = [] {
+    ClassData d;
+    d.name = "inert";
+    return d;
+  }();
   uint64_t ticks_ = 0;
   int dispatchDepth_ = 0;
   bool changed_ = true;
@@ -246,16 +265,14 @@ T& Clip::childAs(std::string_view name) {
   Clip& c = child(name);
   if (auto* t = dynamic_cast<T*>(&c)) return *t;
   stage().fail(path() + "." + std::string(name) + " is not of the class the code expects");
-  static T inert;
-  return inert;
+  return stage().inert<T>();
 }
 
 template <class T>
 T& Clip::parentAs() {
   if (auto* t = dynamic_cast<T*>(parent_)) return *t;
   stage().fail(path() + ": parent is not of the class the code expects");
-  static T inert;
-  return inert;
+  return stage().inert<T>();
 }
 
 }  // namespace rt
