@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "app/game.h"
+#include "host/game.h"
 #include "platform/assets.h"
 #include "platform/sqlite_store.h"
 #include "build_settings.h"
@@ -18,23 +19,16 @@ namespace headless {
 namespace {
 
 // Scene data and classes are the same for every game of a process: load them once.
-struct GameData {
-  rt::SceneData scenes;
-  rt::ClassRegistry registry;
-};
-
-const GameData& gameData(const std::string& assetDir) {
-  static std::map<std::string, std::unique_ptr<GameData>> cache;
+const host::GameData& gameData(const std::string& assetDir) {
+  static std::map<std::string, std::unique_ptr<host::GameData>> cache;
   auto& slot = cache[assetDir];
   if (!slot) {
-    auto data = std::make_unique<GameData>();
-    std::string err = platform::loadScenes(data->scenes, assetDir);
-    if (!err.empty()) throw std::runtime_error(err);
-    wh::registerGameClasses(data->registry);
-    auto faults = wh::checkScenes(data->scenes, data->registry);
-    if (!faults.empty()) {
+    auto data = std::make_unique<host::GameData>();
+    host::StartupFault fault = host::loadGame(*data, assetDir);
+    if (!fault.unreadable.empty()) throw std::runtime_error(fault.unreadable);
+    if (fault.any()) {
       std::string all = "scene data and code disagree:";
-      for (const auto& f : faults) all += "\n  " + f;
+      for (const auto& f : fault.faults) all += "\n  " + f;
       throw std::runtime_error(all);
     }
     slot = std::move(data);
@@ -149,7 +143,7 @@ rt::Stage& Driver::stage() {
 }
 
 void Driver::startGame() {
-  const GameData& data = gameData(options_.assetDir);
+  const host::GameData& data = gameData(options_.assetDir);
   rt::Services services{clock_, random_, *store_,  audio_, probe_,
                         web_,   extensions_, log_, app_};
   app_.exitRequested = false;
