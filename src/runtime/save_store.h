@@ -67,8 +67,12 @@ class SaveStore {
   double getDouble(std::string_view key) const { return get(key).asDouble(); }
   bool getBool(std::string_view key) const { return get(key).asBool(); }
   std::string getText(std::string_view key) const { return get(key).asText(); }
-  std::optional<SnackList> getSnackList(std::string_view key) const {
-    return get(key).asSnackList();
+  std::optional<NamedCountList> getNamedCountList(std::string_view key) const {
+    return get(key).asNamedCountList();
+  }
+  // The game's name.
+  std::optional<NamedCountList> getSnackList(std::string_view key) const {
+    return getNamedCountList(key);
   }
   std::optional<IntList> getIntList(std::string_view key) const { return get(key).asIntList(); }
 

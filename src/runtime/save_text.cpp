@@ -18,7 +18,7 @@ const KindName kKinds[] = {
     {ValueKind::Double, "double", "a number"},
     {ValueKind::Bool, "boolean", "true or false"},
     {ValueKind::Text, "text", "a text in quotes"},
-    {ValueKind::SnackList, "snack-list", "a list of snacks"},
+    {ValueKind::NamedCountList, "snack-list", "a list of snacks"},  // as saves have it
     {ValueKind::IntList, "integer-list", "a list of whole numbers"},
 };
 
@@ -169,7 +169,7 @@ SaveTextValues parseSaveText(std::string_view text) {
     ParseResult parsed = parseValue(rest);
     bool fits = parsed.value && parsed.value->kind() == kind->kind;
     // An empty list has no element kind: it is as much a snack list as a list of integers.
-    if (parsed.value && kind->kind == ValueKind::SnackList &&
+    if (parsed.value && kind->kind == ValueKind::NamedCountList &&
         parsed.value->kind() == ValueKind::IntList && parsed.value->asIntList()->empty())
       fits = true;
     if (!fits) {

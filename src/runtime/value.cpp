@@ -43,9 +43,9 @@ std::string Value::asText() const {
   return s ? *s : std::string();
 }
 
-std::optional<SnackList> Value::asSnackList() const {
-  if (const auto* l = get<SnackList>()) return *l;
-  if (const auto* l = get<IntList>(); l && l->empty()) return SnackList{};
+std::optional<NamedCountList> Value::asNamedCountList() const {
+  if (const auto* l = get<NamedCountList>()) return *l;
+  if (const auto* l = get<IntList>(); l && l->empty()) return NamedCountList{};
   return std::nullopt;
 }
 

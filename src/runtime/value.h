@@ -14,21 +14,36 @@
 
 namespace rt {
 
-// One record of a snack list: the class name of the snack's entry clip and the number held.
-struct SnackEntry {
+// A text with a count: one record of a list of named counts.
+struct NamedCount {
   std::string name;
   int32_t count = 0;
-  bool operator==(const SnackEntry&) const = default;
+  bool operator==(const NamedCount&) const = default;
 };
 
-using SnackList = std::vector<SnackEntry>;
+using NamedCountList = std::vector<NamedCount>;
 using IntList = std::vector<int32_t>;
+
+// The game keeps its snacks as named counts (the class name of the snack's entry clip and
+// the number held), and its code, tests and tools call them by those names. The game reaches
+// them as rt:: names, so the names stand here.
+using SnackEntry = NamedCount;
+using SnackList = NamedCountList;
 
 struct Unset {
   bool operator==(const Unset&) const = default;
 };
 
-enum class ValueKind : uint8_t { Unset, Int, Double, Bool, Text, SnackList, IntList };
+enum class ValueKind : uint8_t {
+  Unset,
+  Int,
+  Double,
+  Bool,
+  Text,
+  NamedCountList,
+  IntList,
+  SnackList = NamedCountList,  // the game's name
+};
 
 // A store value. An empty list has no element kind of its own; it is kept as an IntList, and
 // both list readers accept it.
@@ -41,8 +56,9 @@ class Value {
   Value(bool v) : v_(v) {}
   Value(std::string v) : v_(std::move(v)) {}
   Value(const char* v) : v_(std::string(v)) {}
-  // An empty snack list is stored as the empty list (an IntList), so it has one form only.
-  Value(SnackList v) : v_(v.empty() ? Storage(IntList{}) : Storage(std::move(v))) {}
+  // An empty list of named counts is stored as the empty list (an IntList), so it has one
+  // form only.
+  Value(NamedCountList v) : v_(v.empty() ? Storage(IntList{}) : Storage(std::move(v))) {}
   Value(IntList v) : v_(std::move(v)) {}
 
   ValueKind kind() const { return static_cast<ValueKind>(v_.index()); }
@@ -58,7 +74,8 @@ class Value {
   double asDouble() const;  // unset and non-numbers: NaN
   bool asBool() const;      // only a Boolean true is true
   std::string asText() const;
-  std::optional<SnackList> asSnackList() const;
+  std::optional<NamedCountList> asNamedCountList() const;
+  std::optional<NamedCountList> asSnackList() const { return asNamedCountList(); }
   std::optional<IntList> asIntList() const;
 
   // Exact access for code that must tell kinds apart (codec, tests).
@@ -70,7 +87,7 @@ class Value {
   bool operator==(const Value&) const = default;
 
  private:
-  using Storage = std::variant<Unset, int64_t, double, bool, std::string, SnackList, IntList>;
+  using Storage = std::variant<Unset, int64_t, double, bool, std::string, NamedCountList, IntList>;
   Storage v_;
 };
 

@@ -281,7 +281,7 @@ class Parser {
       out = Value(IntList{});
       return true;
     }
-    return at('[') ? parseSnackList(out) : parseIntList(out);
+    return at('[') ? parseNamedCountList(out) : parseIntList(out);
   }
 
   // Called after an element: true with `more` set when a ',' follows, false on error.
@@ -301,12 +301,12 @@ class Parser {
     return fail(atEnd() ? "unterminated list" : "expected , or ]");
   }
 
-  bool parseSnackList(Value& out) {
-    SnackList list;
+  bool parseNamedCountList(Value& out) {
+    NamedCountList list;
     for (bool more = true; more;) {
       if (!at('[')) return fail("mixed list");
       ++i_;
-      SnackEntry e;
+      NamedCount e;
       skipSpace();
       if (!at('"')) return fail("snack name must be text");
       if (!parseText(e.name)) return false;
@@ -358,9 +358,9 @@ std::string formatValue(const Value& v) {
     case ValueKind::Text:
       appendText(out, *v.get<std::string>());
       break;
-    case ValueKind::SnackList: {
+    case ValueKind::NamedCountList: {
       out += '[';
-      for (const auto& e : *v.get<SnackList>()) {
+      for (const auto& e : *v.get<NamedCountList>()) {
         if (out.size() > 1) out += ',';
         out += '[';
         appendText(out, e.name);
