@@ -20,32 +20,4 @@ class catAlbumMc : public pagerMc {
   void frameAction(int frame) override;
 };
 
-// The page indicator with the arrows and the back button.
-class catAlbumNavMc : public rt::Clip {
- protected:
-  void frameAction(int frame) override;
-
- private:
-  void backTap();
-};
-
-// A kind's entry (`kindKMc`): unmet face, or met face with the new mark after a first visit.
-class catAlbumEntryMc : public rt::Clip {
- public:
-  int kind() const;
-
- protected:
-  void frameAction(int frame) override;
-
- private:
-  void onTap();
-  int visits_ = 0;
-};
-
-// A page's profile clip: frame j + 1 is the page's j-th kind, with its visits.
-class catProfileMc : public rt::Clip {
- protected:
-  void frameAction(int frame) override;
-};
-
 }  // namespace wh

@@ -1,4 +1,5 @@
-// X
+// The snack board's question before a snack out in the garden is replaced: yes opens the
+// snack list, no keeps it.
 #pragma once
 
 #include "runtime/stage.h"
