@@ -9,6 +9,11 @@
 //   4. free the clips dropped during the tick.
 // A dropped clip is unlinked at once and its handlers are gone at once; it is freed only at
 // the end of the tick, so its own code may still be on the stack while it is dropped.
+//
+// One file per concern: stage_registry.cpp (making clips, paths, native extensions),
+// stage_listeners.cpp (handlers, dropping and freeing), stage_tick.cpp, stage_input.cpp (the
+// finger and hit testing), stage_draw.cpp, and stage_test_aids.cpp (finger events straight to
+// a clip, for tests only; the game's input never goes that way).
 #pragma once
 
 #include <deque>
