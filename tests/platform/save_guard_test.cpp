@@ -77,13 +77,17 @@ TEST(SaveLock, ASecondGameOnAHeldSaveIsRefusedAndAKilledGamesLockIsNot) {
     ::execl(kChild, kChild, dir.path().c_str(), static_cast<char*>(nullptr));
     ::_exit(127);
   }
-  bool refused = false;
-  for (int i = 0; i < 200 && !refused; ++i) {
+  // Wait until the child writes, so it holds the lock: a probe through the backend before
+  // that would take the lock itself for a moment and could turn the child away.
+  bool writing = false;
+  for (int i = 0; i < 1000 && !writing; ++i) {
     ::usleep(10000);
-    refused = SqliteBackend(dir.path(), {}).inUse();
+    writing = RawDb(dir / "save.db").text("SELECT count(*) FROM kv WHERE key = 'k0'") == "1";
   }
+  bool refused = writing && SqliteBackend(dir.path(), {}).inUse();
   ::kill(pid, SIGKILL);
   ::waitpid(pid, nullptr, 0);
+  ASSERT_TRUE(writing) << "the child never wrote";
   EXPECT_TRUE(refused) << "a running game's save was opened a second time";
   SqliteBackend after(dir.path(), {});
   EXPECT_FALSE(after.inUse());
