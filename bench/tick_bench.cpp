@@ -24,8 +24,12 @@ void* operator new(std::size_t n) {
   if (void* p = std::malloc(n ? n : 1)) return p;
   throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
 
 namespace {
 
@@ -52,8 +56,8 @@ std::string scene(int groups) {
   std::string leaves;
   for (int i = 0; i < 9; ++i) {
     if (i) leaves += ",";
-    leaves += R"({"clip": "l)" + std::to_string(i) +
-              R"(", "class": "leafMc", "y": )" + std::to_string(i * 10) + "}";
+    leaves += R"({"clip": "l)" + std::to_string(i) + R"(", "class": "leafMc", "y": )" +
+              std::to_string(i * 10) + "}";
   }
   return R"({"classes": [{"name": "rootMc", "frames": 1, "layers": [)" + layers +
          R"(]}, {"name": "groupMc", "frames": 1, "layers": [)" + leaves +

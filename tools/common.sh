@@ -8,7 +8,7 @@ BUILD_PACKAGES=(
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev librsvg2-dev libcairo2-dev
   libcurl4-openssl-dev libsqlite3-dev nlohmann-json3-dev fonts-dejavu-core
 )
-TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev python3)
+TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev python3 clang-format)
 # clang and its sanitizer runtimes build the fuzz targets.
 SANITIZE_PACKAGES=(clang libclang-rt-14-dev)
 # The browser version (./play --web): emscripten (its JS optimiser runs on Debian's acorn),

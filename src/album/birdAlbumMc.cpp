@@ -2,7 +2,9 @@
 
 namespace wh {
 
-std::string birdAlbumMc::listKey(int bird) { return "ftori" + std::to_string(bird); }
+std::string birdAlbumMc::listKey(int bird) {
+  return "ftori" + std::to_string(bird);
+}
 
 int birdAlbumMc::birdOfLabel(std::string_view label) {
   return label.size() == 5 && label.starts_with("tori") && label[4] >= '1' && label[4] <= '6'

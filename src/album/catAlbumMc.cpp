@@ -11,7 +11,8 @@ void catAlbumMc::frameAction(int) {
 
 void catAlbumMc::placed(double x) {
   for (int k = 1; k <= 4; ++k)
-    if (rt::Clip* plof = findChild("plof" + std::to_string(k) + "Mc")) plof->setX(x + kWidth * (k - 1));
+    if (rt::Clip* plof = findChild("plof" + std::to_string(k) + "Mc"))
+      plof->setX(x + kWidth * (k - 1));
 }
 
 }  // namespace wh

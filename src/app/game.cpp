@@ -1,13 +1,5 @@
 #include "app/game.h"
 
-#include "app/appRootMc.h"
-#include "app/musicControllerMc.h"
-#include "app/newGameMc.h"
-#include "app/saveNoticeMc.h"
-#include "app/saveWarningMc.h"
-#include "app/screens.h"
-#include "app/setupScreenMc.h"
-#include "app/tutorialScreenMc.h"
 #include "album/birdAlbumEntryMc.h"
 #include "album/birdAlbumMc.h"
 #include "album/birdAlbumTopMc.h"
@@ -24,8 +16,15 @@
 #include "album/storyPageNavMc.h"
 #include "album/storyPagerMc.h"
 #include "album/storyViewerMc.h"
-#include "widgets/storeLinkMc.h"
+#include "app/appRootMc.h"
+#include "app/musicControllerMc.h"
+#include "app/newGameMc.h"
+#include "app/saveNoticeMc.h"
+#include "app/saveWarningMc.h"
+#include "app/screens.h"
+#include "app/setupScreenMc.h"
 #include "app/titleMc.h"
+#include "app/tutorialScreenMc.h"
 #include "app/weekSetMc.h"
 #include "app/welcomeBackMc.h"
 #include "birds/basicStandEntryMc.h"
@@ -39,11 +38,11 @@
 #include "birds/standEntryMc.h"
 #include "birds/standViewMc.h"
 #include "family/familyMemberMc.h"
-#include "family/memberCatMc.h"
 #include "family/loveGaugeMc.h"
 #include "family/loveMarkMc.h"
 #include "family/loveNoticeMc.h"
 #include "family/loveUpWinMc.h"
+#include "family/memberCatMc.h"
 #include "scene/familyRooms.h"
 #include "scene/gameMenuMc.h"
 #include "scene/gameSceneMc.h"
@@ -62,6 +61,7 @@
 #include "stray/strayCatSlotMc.h"
 #include "widgets/buttonLooks.h"
 #include "widgets/effectMc.h"
+#include "widgets/storeLinkMc.h"
 
 namespace wh {
 namespace {
@@ -253,24 +253,14 @@ struct LabelNeed {
 };
 
 constexpr LabelNeed kLabelNeeds[] = {
-    {"appRootMc", "init"},     {"appRootMc", "op"},    {"appRootMc", "tyut"},
-    {"appRootMc", "game"},     {"appRootMc", "setup"}, {"appRootMc", "album"},
-    {"appRootMc", "catAlbum"}, {"appRootMc", "toriAlbum"},
-    {"titleMc", "upd"},        {"titleMc", "upd2"},
-    {"capsuleWinMc", "open"},
-    {"capsuleWinMc", "h1"},
-    {"snackListMc", "open"},
-    {"feederShopMc", "main"},
-    {"storyAlbumMc", "top"},
-    {"storyAlbumMc", "mama"},
-    {"storyAlbumMc", "papa"},
-    {"storyAlbumMc", "musume"},
-    {"birdAlbumMc", "top"},
-    {"birdAlbumMc", "tori1"},
-    {"birdAlbumMc", "tori6"},
-    {"feederShopMc", "esak"},
-    {"feederShopMc", "dai"},
-    {"feederShopMc", "esa"},
+    {"appRootMc", "init"},     {"appRootMc", "op"},        {"appRootMc", "tyut"},
+    {"appRootMc", "game"},     {"appRootMc", "setup"},     {"appRootMc", "album"},
+    {"appRootMc", "catAlbum"}, {"appRootMc", "toriAlbum"}, {"titleMc", "upd"},
+    {"titleMc", "upd2"},       {"capsuleWinMc", "open"},   {"capsuleWinMc", "h1"},
+    {"snackListMc", "open"},   {"feederShopMc", "main"},   {"storyAlbumMc", "top"},
+    {"storyAlbumMc", "mama"},  {"storyAlbumMc", "papa"},   {"storyAlbumMc", "musume"},
+    {"birdAlbumMc", "top"},    {"birdAlbumMc", "tori1"},   {"birdAlbumMc", "tori6"},
+    {"feederShopMc", "esak"},  {"feederShopMc", "dai"},    {"feederShopMc", "esa"},
 };
 
 }  // namespace
@@ -416,7 +406,8 @@ std::vector<std::string> checkScenes(const rt::SceneData& data, const rt::ClassR
     if (!cd) continue;
     std::string fr = n.frame;
     int frame = 0;
-    if (auto f = cd->labelFrame(fr)) frame = *f;
+    if (auto f = cd->labelFrame(fr))
+      frame = *f;
     else if (!fr.empty() && fr.find_first_not_of("0123456789") == std::string::npos)
       frame = std::stoi(fr);
     const rt::Layer* l = cd->childLayer(n.child);

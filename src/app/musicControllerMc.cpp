@@ -28,7 +28,9 @@ void musicControllerMc::SoundSwich() {
   services().audio.setMasterVolume(sound ? 0 : kVolume);
 }
 
-void musicControllerMc::SetUp() { clockUpdate(store(), services().clock.nowS()); }
+void musicControllerMc::SetUp() {
+  clockUpdate(store(), services().clock.nowS());
+}
 
 void musicControllerMc::startRun() {
   channel_ = services().audio.playMusic(bgm_, kRepeats);
@@ -42,7 +44,9 @@ void musicControllerMc::stopRun() {
   channel_ = 0;
 }
 
-void musicControllerMc::Pause() { stopRun(); }
+void musicControllerMc::Pause() {
+  stopRun();
+}
 
 void musicControllerMc::unPause() {
   stopRun();  // never two runs at once

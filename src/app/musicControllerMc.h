@@ -31,8 +31,8 @@ class musicControllerMc : public rt::Clip {
   void stopRun();
   void MouseDown(rt::Event& e);
 
-  std::string bgm_;             // the track, made on frame 1, dropped on frame 2
-  rt::ChannelId channel_ = 0;   // the run now playing; 0 = none
+  std::string bgm_;            // the track, made on frame 1, dropped on frame 2
+  rt::ChannelId channel_ = 0;  // the run now playing; 0 = none
 };
 
 }  // namespace wh

@@ -7,14 +7,19 @@ namespace wh {
 
 int birdFeederMc::waitOf(int kind) {
   switch (kind) {
-    case 2: return 10800;
-    case 3: return 5400;
-    case 4: return 2700;
+    case 2:
+      return 10800;
+    case 3:
+      return 5400;
+    case 4:
+      return 2700;
   }
   return 0;
 }
 
-gardenRoom& birdFeederMc::garden() { return parentAs<gardenRoom>(); }
+gardenRoom& birdFeederMc::garden() {
+  return parentAs<gardenRoom>();
+}
 
 void birdFeederMc::frameAction(int frame) {
   stop();
@@ -41,8 +46,10 @@ void birdFeederMc::SetUp() {
       start = now;
     }
     mflag = true;
-    if (secondsSince(now, start) > maxCount) toriAdd();
-    else emSet();
+    if (secondsSince(now, start) > maxCount)
+      toriAdd();
+    else
+      emSet();
   } else {
     garden().child("toriMc").gotoAndStop(1);
     mflag = false;

@@ -9,7 +9,9 @@
 
 namespace wh {
 
-gardenRoom& birdVisitMc::garden() { return parentAs<gardenRoom>(); }
+gardenRoom& birdVisitMc::garden() {
+  return parentAs<gardenRoom>();
+}
 
 rt::Clip* birdVisitMc::bird() {
   int n = currentFrame() - 1;

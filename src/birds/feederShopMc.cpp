@@ -11,20 +11,27 @@ int feederShopMc::digitOf(const std::string& name, size_t at) {
 
 int feederShopMc::seedPrice(int kind) {
   switch (kind) {
-    case 2: return 30;
-    case 3: return 60;
-    case 4: return 120;
+    case 2:
+      return 30;
+    case 3:
+      return 60;
+    case 4:
+      return 120;
   }
   return 0;
 }
 
-mainScene& feederShopMc::main() { return parentScene(*this); }
+mainScene& feederShopMc::main() {
+  return parentScene(*this);
+}
 
 void feederShopMc::arm(const char* button, void (feederShopMc::*fn)(), bool on) {
   rt::Clip* b = findChild(button);
   if (!b) return;
-  if (on) addTap(*b, fn);
-  else removeTap(*b, fn);
+  if (on)
+    addTap(*b, fn);
+  else
+    removeTap(*b, fn);
 }
 
 void feederShopMc::frameAction(int frame) {
@@ -96,7 +103,9 @@ void feederShopMc::close2Tap() {
   close();
 }
 
-void feederShopMc::close3Tap() { esaReSet(); }
+void feederShopMc::close3Tap() {
+  esaReSet();
+}
 
 std::optional<rt::Value> feederShopMc::property(std::string_view name) const {
   if (name == "i") return rt::Value(i);

@@ -6,7 +6,9 @@
 
 namespace wh {
 
-int seedEntryMc::kind() const { return feederShopMc::digitOf(name(), 4); }
+int seedEntryMc::kind() const {
+  return feederShopMc::digitOf(name(), 4);
+}
 
 void seedEntryMc::frameAction(int) {
   stop();

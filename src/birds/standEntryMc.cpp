@@ -6,19 +6,27 @@
 
 namespace wh {
 
-int standEntryMc::level() const { return feederShopMc::digitOf(name(), 5); }
+int standEntryMc::level() const {
+  return feederShopMc::digitOf(name(), 5);
+}
 
-feederShopMc& standEntryMc::shop() { return parentAs<feederShopMc>(); }
+feederShopMc& standEntryMc::shop() {
+  return parentAs<feederShopMc>();
+}
 
-rt::Clip& standEntryMc::confirm() { return shop().child("buyWin"); }
+rt::Clip& standEntryMc::confirm() {
+  return shop().child("buyWin");
+}
 
 void standEntryMc::frameAction(int frame) {
   stop();
   const int n = level();
   scoin = feederShopMc::kStandPriceStep * n;
   if (frame == 1) {
-    if (store().getBool("dai" + std::to_string(n))) gotoAndStop(3);
-    else addTap(child("g1btn"), &standEntryMc::buyTap);
+    if (store().getBool("dai" + std::to_string(n)))
+      gotoAndStop(3);
+    else
+      addTap(child("g1btn"), &standEntryMc::buyTap);
   } else if (frame == 2) {
     addTap(confirm().child("yesBtn"), &standEntryMc::yesTap);
     addTap(confirm().child("noBtn"), &standEntryMc::noTap);

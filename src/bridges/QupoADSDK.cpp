@@ -11,11 +11,21 @@ QupoADSDK::QupoADSDK(rt::Stage& stage)
       bannerId(settings::kAdBannerId),
       videoId(settings::kAdVideoId) {}
 
-std::string QupoADSDK::InitADSDK(const std::string& id) { return invoke("initADSDK", {id}); }
-std::string QupoADSDK::ShowSplash(const std::string& id) { return invoke("showSplash", {id}); }
-std::string QupoADSDK::ShowBanner(const std::string& id) { return invoke("showBanner", {id}); }
-std::string QupoADSDK::LoadVideo(const std::string& id) { return invoke("loadVideo", {id}); }
-std::string QupoADSDK::ShowVideo() { return invoke("showVideo", {""}); }
+std::string QupoADSDK::InitADSDK(const std::string& id) {
+  return invoke("initADSDK", {id});
+}
+std::string QupoADSDK::ShowSplash(const std::string& id) {
+  return invoke("showSplash", {id});
+}
+std::string QupoADSDK::ShowBanner(const std::string& id) {
+  return invoke("showBanner", {id});
+}
+std::string QupoADSDK::LoadVideo(const std::string& id) {
+  return invoke("loadVideo", {id});
+}
+std::string QupoADSDK::ShowVideo() {
+  return invoke("showVideo", {""});
+}
 
 void QupoADSDK::onStatus(const std::string& code, const std::string& level) {
   if (code == "InitADSDKSuccess") {

@@ -14,7 +14,7 @@ class QupoGameSDK : public Bridge {
   // The key goes to the service only; the log line shows a placeholder in its place.
   std::string InitGameSDK(const std::string& gameKey, const std::string& gameName);
 
-  Callback callback;  // on "calljavatest"
+  Callback callback;              // on "calljavatest"
   std::string GameKey, GameName;  // kept for reference, not used
 
  protected:

@@ -15,17 +15,17 @@
 #include <curl/curl.h>
 
 #include "build_settings.h"
-#include "platform/assets.h"
-#include "platform/save_transfer.h"
-#include "platform/sqlite_store.h"
-#include "host/finger.h"
-#include "host/game.h"
-#include "host/pacing.h"
-#include "render/renderer.h"
-#include "render/shot.h"
 #include "desktop/curl_probe.h"
 #include "desktop/desktop_services.h"
 #include "desktop/sdl_audio.h"
+#include "host/finger.h"
+#include "host/game.h"
+#include "host/pacing.h"
+#include "platform/assets.h"
+#include "platform/save_transfer.h"
+#include "platform/sqlite_store.h"
+#include "render/renderer.h"
+#include "render/shot.h"
 #ifdef WH_TEST_AIDS
 #include <random>
 #include <set>
@@ -327,7 +327,7 @@ class Shell {
   Options opt_;
   SDL_Window* window_;
   SDL_Renderer* sdl_;
-  Uint32 userEvents_;     // +0: a music run ended, +1: the probe address answered
+  Uint32 userEvents_;       // +0: a music run ended, +1: the probe address answered
   desktop::StderrLog log_;  // first in, last out: everything below logs through it
   render::Renderer renderer_;
   desktop::SystemClock clock_;
@@ -648,7 +648,7 @@ void Shell::handle(const SDL_Event& e) {
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
       if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
-      auto type = finger_.touch(e.type == SDL_FINGERDOWN   ? Phase::Down
+      auto type = finger_.touch(e.type == SDL_FINGERDOWN ? Phase::Down
                                 : e.type == SDL_FINGERUP ? Phase::Up
                                                          : Phase::Move,
                                 e.tfinger.fingerId);

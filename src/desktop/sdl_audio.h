@@ -8,8 +8,8 @@
 #include <map>
 #include <string>
 
-#include "runtime/platform.h"
 #include "host/music_runs.h"
+#include "runtime/platform.h"
 
 typedef struct _Mix_Music Mix_Music;
 struct Mix_Chunk;

@@ -48,9 +48,13 @@ std::string familyMemberMc::key(const char* prefix, const char* suffix) const {
   return prefix + std::to_string(row_->room) + suffix;
 }
 
-roomMc& familyMemberMc::room() { return parentAs<roomMc>(); }
+roomMc& familyMemberMc::room() {
+  return parentAs<roomMc>();
+}
 
-rt::Clip& familyMemberMc::cat() { return child("catMc").child("cat"); }
+rt::Clip& familyMemberMc::cat() {
+  return child("catMc").child("cat");
+}
 
 void familyMemberMc::frameAction(int) {
   stop();
@@ -82,8 +86,10 @@ void familyMemberMc::SetUp() {
   }
   lastVisit_ = last;
   elapsed_ = secondsSince(now, last);
-  if (isHome(row_->room, week, minit)) AddSet();
-  else emSet();
+  if (isHome(row_->room, week, minit))
+    AddSet();
+  else
+    emSet();
 }
 
 void familyMemberMc::AddSet() {

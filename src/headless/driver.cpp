@@ -7,10 +7,10 @@
 #include <sstream>
 
 #include "app/game.h"
+#include "build_settings.h"
 #include "host/game.h"
 #include "platform/assets.h"
 #include "platform/sqlite_store.h"
-#include "build_settings.h"
 #ifdef WH_HAVE_RENDERER
 #include "render/shot.h"
 #endif
@@ -117,7 +117,9 @@ Driver::Driver(DriverOptions options)
   openStore();
 }
 
-Driver::~Driver() { killGame(); }
+Driver::~Driver() {
+  killGame();
+}
 
 void Driver::openStore() {
   store_.reset();
@@ -135,7 +137,9 @@ void Driver::openStore() {
   store_->setFailureReporter([this](const std::string& line) { log_.debug(line); });
 }
 
-rt::MemoryBackend* Driver::memory() { return dynamic_cast<rt::MemoryBackend*>(backend_.get()); }
+rt::MemoryBackend* Driver::memory() {
+  return dynamic_cast<rt::MemoryBackend*>(backend_.get());
+}
 
 rt::Stage& Driver::stage() {
   if (!stage_) throw ScriptError("the game is not running (start it first)");
@@ -144,8 +148,7 @@ rt::Stage& Driver::stage() {
 
 void Driver::startGame() {
   const host::GameData& data = gameData(options_.assetDir);
-  rt::Services services{clock_, random_, *store_,  audio_, probe_,
-                        web_,   extensions_, log_, app_};
+  rt::Services services{clock_, random_, *store_, audio_, probe_, web_, extensions_, log_, app_};
   app_.exitRequested = false;
   stage_ = std::make_unique<rt::Stage>(data.scenes, data.registry, services);
   stage_->setStrict(true);
@@ -155,7 +158,9 @@ void Driver::startGame() {
   stage_->deliverPending();
 }
 
-void Driver::killGame() { stage_.reset(); }
+void Driver::killGame() {
+  stage_.reset();
+}
 
 void Driver::requireGame(std::string_view command) const {
   if (!stage_)
@@ -394,7 +399,7 @@ std::vector<std::string> Driver::cmdQuit(const Words&, std::string_view) {
 }
 
 std::vector<std::string> Driver::cmdLifecycle(const Words& w, std::string_view) {
-  deliver(rt::Event{w[0] == "background"  ? rt::EventType::Deactivate
+  deliver(rt::Event{w[0] == "background"   ? rt::EventType::Deactivate
                     : w[0] == "foreground" ? rt::EventType::Activate
                     : w[0] == "back"       ? rt::EventType::BackKey
                                            : rt::EventType::Reachable});
@@ -456,10 +461,14 @@ std::vector<std::string> Driver::cmdRollOut(const Words& w, std::string_view) {
 // player's finger could reach.
 std::vector<std::string> Driver::cmdClipFinger(const Words& w, std::string_view) {
   rt::Clip& c = clip(w[1]);
-  if (w[0] == "tapclip") stage_->tapClip(c);
-  else if (w[0] == "pressclip") stage_->pressClip(c);
-  else if (w[0] == "releaseclip") stage_->releaseClip(c);
-  else stage_->rollOutClip(c);
+  if (w[0] == "tapclip")
+    stage_->tapClip(c);
+  else if (w[0] == "pressclip")
+    stage_->pressClip(c);
+  else if (w[0] == "releaseclip")
+    stage_->releaseClip(c);
+  else
+    stage_->rollOutClip(c);
   stage_->deliverPending();
   return {};
 }

@@ -33,7 +33,9 @@ void Game::setUp() {
   stage_.setStrict(strict_);
 }
 
-void Game::start() { stage_.start(wh::kRootClass); }
+void Game::start() {
+  stage_.start(wh::kRootClass);
+}
 
 bool Game::activate() {
   if (active_) return false;

@@ -73,9 +73,9 @@ class Game {
 
  private:
   rt::Services services() {
-    return rt::Services{platform_.clock, random_,         store_,        platform_.audio,
-                        platform_.probe, platform_.web, platform_.extensions, platform_.log,
-                        platform_.app};
+    return rt::Services{platform_.clock,      random_,         store_,
+                        platform_.audio,      platform_.probe, platform_.web,
+                        platform_.extensions, platform_.log,   platform_.app};
   }
   void setUp();
 

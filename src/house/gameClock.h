@@ -24,6 +24,8 @@ inline int64_t secondsSince(int64_t now, int64_t then) {
 }
 
 // True while the rooms with a night picture show it.
-inline bool isNight(int minit) { return minit >= 120 && minit <= 180; }
+inline bool isNight(int minit) {
+  return minit >= 120 && minit <= 180;
+}
 
 }  // namespace wh

@@ -22,9 +22,13 @@ void roomMc::claim(int index) {
   setFlag(index, 1);
 }
 
-mainScene& roomMc::main() { return parentScene(*this); }
+mainScene& roomMc::main() {
+  return parentScene(*this);
+}
 
-bool roomMc::onScreen() { return main().p == number(); }
+bool roomMc::onScreen() {
+  return main().p == number();
+}
 
 bool roomMc::showNightIfDue(int minit) {
   if (!isNight(minit)) return false;

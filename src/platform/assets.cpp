@@ -7,7 +7,9 @@
 
 namespace platform {
 
-std::string assetDir() { return WH_ASSET_DIR; }
+std::string assetDir() {
+  return WH_ASSET_DIR;
+}
 
 std::optional<std::string> readFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

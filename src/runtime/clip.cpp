@@ -26,11 +26,10 @@ Clip* Clip::findChild(std::string_view name) const {
   return nullptr;
 }
 
-
 Clip& Clip::child(std::string_view name) {
   if (Clip* c = findChild(name)) return *c;
-  std::string msg = "missing child " + path() + "." + std::string(name) + " (class " +
-                    className() + ", frame " + std::to_string(frame_) + ")";
+  std::string msg = "missing child " + path() + "." + std::string(name) + " (class " + className() +
+                    ", frame " + std::to_string(frame_) + ")";
   // A clip of no stage (a stand-in itself) stands in for its own children.
   if (!stage_) return *this;
   stage_->fail(msg);
@@ -50,8 +49,12 @@ int Clip::frameOfLabel(std::string_view label) {
   return 0;
 }
 
-void Clip::gotoAndStop(int frame) { moveTo(frame, false); }
-void Clip::gotoAndPlay(int frame) { moveTo(frame, true); }
+void Clip::gotoAndStop(int frame) {
+  moveTo(frame, false);
+}
+void Clip::gotoAndPlay(int frame) {
+  moveTo(frame, true);
+}
 void Clip::gotoAndStop(std::string_view label) {
   if (int f = frameOfLabel(label)) moveTo(f, false);
 }
@@ -249,8 +252,12 @@ bool Clip::hasListener(EventType type, EventTarget target, HandlerKey key) const
   return stage_ && stage_->hasListener(type, target, key);
 }
 
-SaveStore& Clip::store() const { return stage_->services().store; }
-Services& Clip::services() const { return stage_->services(); }
+SaveStore& Clip::store() const {
+  return stage_->services().store;
+}
+Services& Clip::services() const {
+  return stage_->services();
+}
 
 void TextField::setText(std::string t) {
   if (t != text_) {

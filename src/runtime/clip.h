@@ -88,7 +88,9 @@ class Clip {
   void setVisible(bool v);
   void setScale(double sx, double sy);
   void setRotation(double deg);
-  Affine localTransform() const { return Affine::make(pose_.x, pose_.y, pose_.sx, pose_.sy, pose_.r); }
+  Affine localTransform() const {
+    return Affine::make(pose_.x, pose_.y, pose_.sx, pose_.sy, pose_.r);
+  }
   Affine worldTransform() const;
   // Stage point into this clip's local space.
   bool globalToLocal(double gx, double gy, double& lx, double& ly) const;
@@ -173,7 +175,7 @@ class Clip {
   Clip* parent_ = nullptr;
   Stage* stage_ = nullptr;
   std::vector<std::unique_ptr<Clip>> children_;
-  int frame_ = 0;  // 0 until the first arrival
+  int frame_ = 0;          // 0 until the first arrival
   uint64_t arrivals_ = 0;  // counts arrivals, so a nested move can end an outer one
   bool playing_ = true;
   bool dropped_ = false;
@@ -203,5 +205,3 @@ class TextField : public Clip {
 };
 
 }  // namespace rt
-
-

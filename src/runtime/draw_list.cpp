@@ -12,8 +12,8 @@ Affine Affine::make(double x, double y, double sx, double sy, double rotDeg) {
 }
 
 Affine Affine::operator*(const Affine& o) const {
-  return {a * o.a + c * o.b,      b * o.a + d * o.b,      a * o.c + c * o.d,
-          b * o.c + d * o.d,      a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
+  return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
+          b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
 }
 
 bool Affine::invert(Affine& out) const {
@@ -24,13 +24,17 @@ bool Affine::invert(Affine& out) const {
   return true;
 }
 
-double Affine::scaleX() const { return std::hypot(a, b); }
+double Affine::scaleX() const {
+  return std::hypot(a, b);
+}
 double Affine::scaleY() const {
   // Keep the sign of a mirrored y axis so a renderer can flip.
   double det = a * d - b * c;
   double s = std::hypot(c, d);
   return det < 0 ? -s : s;
 }
-double Affine::rotation() const { return std::atan2(b, a) * 180.0 / M_PI; }
+double Affine::rotation() const {
+  return std::atan2(b, a) * 180.0 / M_PI;
+}
 
 }  // namespace rt

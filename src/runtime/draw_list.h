@@ -31,7 +31,7 @@ struct Affine {
 enum class TextAlign : uint8_t { Left, Center, Right };
 
 struct TextStyle {
-  double size = 32;         // stage pixels
+  double size = 32;           // stage pixels
   uint32_t color = 0x000000;  // 0xRRGGBB
   TextAlign align = TextAlign::Left;
   bool bold = false;

@@ -39,9 +39,9 @@ struct Event {
   explicit Event(EventType t) : type(t) {}
 
   EventType type = EventType::Tick;
-  double x = 0, y = 0;  // stage coordinates (taps, press, release)
+  double x = 0, y = 0;     // stage coordinates (taps, press, release)
   Clip* target = nullptr;  // taps, press, release, roll-out: the clip whose handler runs
-  int offsetX = 0;      // Swipe
+  int offsetX = 0;         // Swipe
   ChannelId channel = 0;
   std::string extension, code, level;
 

@@ -85,8 +85,10 @@ struct Reader {
         return false;
       if (!color.empty() && !parseColor(color, l.style.color))
         return fail(where, "\"color\" must be #rrggbb");
-      if (align == "center") l.style.align = TextAlign::Center;
-      else if (align == "right") l.style.align = TextAlign::Right;
+      if (align == "center")
+        l.style.align = TextAlign::Center;
+      else if (align == "right")
+        l.style.align = TextAlign::Right;
       else if (!align.empty() && align != "left")
         return fail(where, "\"align\" must be left, center or right");
       if (auto it = o.find("bold"); it != o.end()) {
@@ -161,7 +163,8 @@ struct Reader {
     for (auto [key, flag] : {std::pair{"plain", &c.plain}, std::pair{"stops", &c.stops},
                              std::pair{"hits", &c.hits}, std::pair{"above", &c.above}}) {
       if (auto it = o.find(key); it != o.end()) {
-        if (!it->is_boolean()) return fail(where, std::string("\"") + key + "\" must be true or false");
+        if (!it->is_boolean())
+          return fail(where, std::string("\"") + key + "\" must be true or false");
         *flag = it->get<bool>();
       }
     }
@@ -174,8 +177,7 @@ struct Reader {
       }
     }
     if (auto it = o.find("hit"); it != o.end()) {
-      if (!it->is_array() || it->size() != 4)
-        return fail(where, "\"hit\" must be [x, y, w, h]");
+      if (!it->is_array() || it->size() != 4) return fail(where, "\"hit\" must be [x, y, w, h]");
       double v[4];
       for (int i = 0; i < 4; ++i) {
         if (!(*it)[i].is_number()) return fail(where, "\"hit\" must be [x, y, w, h]");
@@ -202,7 +204,9 @@ struct Reader {
   }
 };
 
-double lerp(double a, double b, double t) { return a + (b - a) * t; }
+double lerp(double a, double b, double t) {
+  return a + (b - a) * t;
+}
 
 }  // namespace
 

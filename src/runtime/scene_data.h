@@ -62,9 +62,9 @@ struct Layer {
   Pose pose;
   bool visible = true;
   std::vector<Keyframe> keys;
-  TextStyle style;        // Text
-  std::string value;      // Text: initial text
-  std::string ref;        // Text: id of a text in the texts data, which then gives the text
+  TextStyle style;    // Text
+  std::string value;  // Text: initial text
+  std::string ref;    // Text: id of a text in the texts data, which then gives the text
 
   bool onFrame(int f) const { return f >= from && f <= to; }
   bool animated() const { return !keys.empty(); }

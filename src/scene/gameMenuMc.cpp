@@ -8,7 +8,9 @@ namespace {
 using Handler = void (gameMenuMc::*)();
 }
 
-mainScene& gameMenuMc::main() { return parentScene(*this); }
+mainScene& gameMenuMc::main() {
+  return parentScene(*this);
+}
 
 void gameMenuMc::frameAction(int frame) {
   stop();

@@ -37,7 +37,9 @@ void gameSceneMc::SetUp() {
   child("barMc").child("weekSet").gotoAndPlay(1);
 }
 
-roomMc& gameSceneMc::room(int k) { return childAs<roomMc>("room" + std::to_string(k)); }
+roomMc& gameSceneMc::room(int k) {
+  return childAs<roomMc>("room" + std::to_string(k));
+}
 
 void gameSceneMc::showButtons(bool show, bool withBar) {
   // Rooms are built before the bar and buttons exist; a room that asks then changes nothing.
@@ -92,8 +94,10 @@ void gameSceneMc::videoButtonTap() {
 
 void gameSceneMc::onSwipe(rt::Event& e) {
   int before = p;
-  if (e.offsetX == 1 && p > 1) --p;          // the finger moved right: the room to the left
-  else if (e.offsetX == -1 && p < pMax) ++p;  // the finger moved left
+  if (e.offsetX == 1 && p > 1)
+    --p;  // the finger moved right: the room to the left
+  else if (e.offsetX == -1 && p < pMax)
+    ++p;  // the finger moved left
   else if (e.offsetX == 1 || e.offsetX == -1) {
     easing_ = false;  // against either end: the strip stays where it is
     return;

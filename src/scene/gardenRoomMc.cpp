@@ -29,8 +29,10 @@ void gardenRoomMc::onTick() {
     addTap(sign, &gardenRoomMc::snackSignTap);
   }
   rt::Clip& feeder = child("bsetBtn");
-  if (!bflag) addTap(feeder, &gardenRoomMc::feederTap);
-  else removeTap(feeder, &gardenRoomMc::feederTap);
+  if (!bflag)
+    addTap(feeder, &gardenRoomMc::feederTap);
+  else
+    removeTap(feeder, &gardenRoomMc::feederTap);
 
   // Arrival: the lowest slot that is due. A kind already here this build blocks the others
   // until the garden is built again.
@@ -45,9 +47,13 @@ void gardenRoomMc::onTick() {
   }
 }
 
-void gardenRoomMc::snackSignTap() { child("setMc").gotoAndStop(2); }
+void gardenRoomMc::snackSignTap() {
+  child("setMc").gotoAndStop(2);
+}
 
-void gardenRoomMc::feederTap() { main().child("ewinMc").gotoAndStop(2); }
+void gardenRoomMc::feederTap() {
+  main().child("ewinMc").gotoAndStop(2);
+}
 
 std::optional<rt::Value> gardenRoomMc::property(std::string_view name) const {
   if (name.size() == 4 && name.starts_with("cat") && name[3] >= '1' && name[3] <= '4')

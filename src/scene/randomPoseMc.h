@@ -13,8 +13,10 @@ class randomPoseMc : public rt::Clip {
     if (frame != 1) return;
     stop();
     int r = static_cast<int>(std::floor(services().random.random() * 3));
-    if (r == 1) gotoAndStop(2);
-    else if (r == 2) gotoAndStop(3);
+    if (r == 1)
+      gotoAndStop(2);
+    else if (r == 2)
+      gotoAndStop(3);
   }
 };
 

@@ -8,9 +8,13 @@
 
 namespace wh {
 
-mainScene& videoOfferMc::main() { return parentScene(*parent()); }
+mainScene& videoOfferMc::main() {
+  return parentScene(*parent());
+}
 
-int videoOfferMc::roomNumber() { return parentAs<roomMc>().number(); }
+int videoOfferMc::roomNumber() {
+  return parentAs<roomMc>().number();
+}
 
 void videoOfferMc::frameAction(int frame) {
   if (frame == 1) {
@@ -41,7 +45,9 @@ void videoOfferMc::frameAction(int frame) {
   }
 }
 
-void videoOfferMc::onReachable() { jflag = true; }
+void videoOfferMc::onReachable() {
+  jflag = true;
+}
 
 void videoOfferMc::dropHandlers() {
   detach(rt::EventType::Deactivate, {}, &videoOfferMc::onDeactivate);
@@ -73,8 +79,12 @@ void videoOfferMc::onTick() {
 }
 
 // Behind, the offer's tick pauses; in front it runs again.
-void videoOfferMc::onDeactivate() { removeTick(&videoOfferMc::onTick); }
-void videoOfferMc::onActivate() { addTick(&videoOfferMc::onTick); }
+void videoOfferMc::onDeactivate() {
+  removeTick(&videoOfferMc::onTick);
+}
+void videoOfferMc::onActivate() {
+  addTick(&videoOfferMc::onTick);
+}
 
 void videoOfferMc::yesTap() {
   QupoADSDK::getInstance(stage()).ShowVideo();

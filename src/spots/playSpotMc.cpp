@@ -7,9 +7,9 @@ namespace wh {
 namespace {
 
 constexpr playSpotMc::Row kRows[] = {
-    {2, "cat1", 5, nullptr}, {2, "cat2", 6, "swingSE"}, {2, "cat3", 7, nullptr},
-    {3, "cat1", 4, "kusyaSE"}, {3, "cat2", 5, nullptr},
-    {4, "cat1", 5, "rollSE"}, {4, "cat2", 6, "mizuSE"}, {4, "cat3", 7, nullptr},
+    {2, "cat1", 5, nullptr},   {2, "cat2", 6, "swingSE"}, {2, "cat3", 7, nullptr},
+    {3, "cat1", 4, "kusyaSE"}, {3, "cat2", 5, nullptr},   {4, "cat1", 5, "rollSE"},
+    {4, "cat2", 6, "mizuSE"},  {4, "cat3", 7, nullptr},
 };
 
 }  // namespace
@@ -20,7 +20,9 @@ const playSpotMc::Row* playSpotMc::rowFor(int room, std::string_view name) {
   return nullptr;
 }
 
-roomMc& playSpotMc::room() { return parentAs<roomMc>(); }
+roomMc& playSpotMc::room() {
+  return parentAs<roomMc>();
+}
 
 void playSpotMc::frameAction(int) {
   stop();

@@ -11,10 +11,10 @@ class roomMc;
 class playSpotMc : public rt::Clip {
  public:
   struct Row {
-    int room;          // main scene `p`
-    const char* name;  // instance name in the room
-    int ownFlag;       // itmeN
-    const char* sound; // nullptr: silent
+    int room;           // main scene `p`
+    const char* name;   // instance name in the room
+    int ownFlag;        // itmeN
+    const char* sound;  // nullptr: silent
   };
   static const Row* rowFor(int room, std::string_view name);
 

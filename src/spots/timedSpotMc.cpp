@@ -10,10 +10,10 @@ namespace wh {
 namespace {
 
 constexpr timedSpotMc::Row kRows[] = {
-    {1, 2, 1, 2, nullptr},   {4, 2, 3, 2, "boxSE"},    {5, 2, 4, 2, "keriSE"},
-    {6, 2, 2, 2, "cat2SE"},  {10, 2, 8, 2, "keriSE"},  {2, 3, 2, 2, "cat5SE"},
-    {3, 3, 3, 4, "swingSE"}, {9, 3, 1, 4, "hyuSE"},    {7, 4, 2, 2, "nabeSE"},
-    {8, 4, 3, 3, "kusyaSE"}, {11, 4, 1, 3, "keriSE"},  {12, 4, 4, 2, "keriSE"},
+    {1, 2, 1, 2, nullptr},   {4, 2, 3, 2, "boxSE"},   {5, 2, 4, 2, "keriSE"},
+    {6, 2, 2, 2, "cat2SE"},  {10, 2, 8, 2, "keriSE"}, {2, 3, 2, 2, "cat5SE"},
+    {3, 3, 3, 4, "swingSE"}, {9, 3, 1, 4, "hyuSE"},   {7, 4, 2, 2, "nabeSE"},
+    {8, 4, 3, 3, "kusyaSE"}, {11, 4, 1, 3, "keriSE"}, {12, 4, 4, 2, "keriSE"},
 };
 
 // "spot4Mc" is the spot of item4time.
@@ -40,9 +40,13 @@ std::vector<std::string> timedSpotMc::timerKeysOf(int room) {
   return keys;
 }
 
-std::string timedSpotMc::timeKey() const { return "item" + std::to_string(row_->key) + "time"; }
+std::string timedSpotMc::timeKey() const {
+  return "item" + std::to_string(row_->key) + "time";
+}
 
-roomMc& timedSpotMc::room() { return parentAs<roomMc>(); }
+roomMc& timedSpotMc::room() {
+  return parentAs<roomMc>();
+}
 
 void timedSpotMc::frameAction(int) {
   stop();

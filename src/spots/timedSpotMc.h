@@ -13,9 +13,9 @@ class timedSpotMc : public rt::Clip {
  public:
   static constexpr int kRestSeconds = 300;
   struct Row {
-    int key;            // N of itemNtime
-    int room;           // main scene `p`
-    int ownFlag;        // itmeN
+    int key;      // N of itemNtime
+    int room;     // main scene `p`
+    int ownFlag;  // itmeN
     int coins;
     const char* sound;  // nullptr: silent
   };

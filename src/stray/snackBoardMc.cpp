@@ -6,7 +6,9 @@
 
 namespace wh {
 
-gardenRoom& snackBoardMc::garden() { return parentAs<gardenRoom>(); }
+gardenRoom& snackBoardMc::garden() {
+  return parentAs<gardenRoom>();
+}
 
 void snackBoardMc::frameAction(int frame) {
   stop();
@@ -21,8 +23,10 @@ void snackBoardMc::frameAction(int frame) {
 
 void snackBoardMc::armBack(bool on) {
   if (rt::Clip* back = findChild("backBtn")) {
-    if (on) addTap(*back, &snackBoardMc::backTap);
-    else removeTap(*back, &snackBoardMc::backTap);
+    if (on)
+      addTap(*back, &snackBoardMc::backTap);
+    else
+      removeTap(*back, &snackBoardMc::backTap);
   }
 }
 
@@ -42,8 +46,10 @@ void snackBoardMc::placeTap(rt::Event& e) {
   auto& window = garden().childAs<snackListMc>("oyatuWin");
   int snack = store().getInt32("item" + std::to_string(n) + "Set");
   window.iflag = n;
-  if (snack == 0) window.gotoAndStop("open");
-  else child("kWin").gotoAndStop(2);
+  if (snack == 0)
+    window.gotoAndStop("open");
+  else
+    child("kWin").gotoAndStop(2);
 }
 
 void snackBoardMc::backTap() {

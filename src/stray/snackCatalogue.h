@@ -15,7 +15,7 @@
 namespace wh {
 
 struct SnackKind {
-  const char* entry;            // entry clip class name: "n1Mc" … "n12Mc", "r1Mc" … "r10Mc"
+  const char* entry;  // entry clip class name: "n1Mc" … "n12Mc", "r1Mc" … "r10Mc"
   bool rare;
   int position;                 // in its list
   int number;                   // 1..22: normal k is k, rare k is 12 + k
@@ -35,7 +35,9 @@ inline constexpr int kRareKinds = 10;
 inline constexpr int kNewGameRareRecords = 15;
 
 // The key and the number of records a list must hold for its readers.
-inline const char* listKey(bool rare) { return rare ? "itemRlist" : "itemList"; }
+inline const char* listKey(bool rare) {
+  return rare ? "itemRlist" : "itemList";
+}
 
 // Raises (delta > 0) or lowers the count at `position` of a list by `delta`, never below 0;
 // the caller writes the store. A stored list too short for the position (a damaged or

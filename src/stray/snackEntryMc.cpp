@@ -26,8 +26,10 @@ void snackEntryMc::putOut() {
 
   int drawn = 1;
   int count = kind_->visitorCount();
-  if (count == 4) drawn = draw_.draw(services().random, 5, 0);
-  else if (count == 2) drawn = draw_.draw(services().random, 3, 0);
+  if (count == 4)
+    drawn = draw_.draw(services().random, 5, 0);
+  else if (count == 2)
+    drawn = draw_.draw(services().random, 3, 0);
   int visitor = kind_->visitors[static_cast<size_t>(drawn - 1)];
 
   int place = window.iflag;
@@ -39,7 +41,9 @@ void snackEntryMc::putOut() {
   }
   s.flush();
   if (place >= 1 && place <= 4)
-    window.parentAs<gardenRoom>().childAs<strayCatSlotMc>("nora" + std::to_string(place) + "Mc").SetUp();
+    window.parentAs<gardenRoom>()
+        .childAs<strayCatSlotMc>("nora" + std::to_string(place) + "Mc")
+        .SetUp();
   window.reSet();
 }
 

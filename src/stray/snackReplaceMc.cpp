@@ -7,7 +7,9 @@
 
 namespace wh {
 
-snackBoardMc& snackReplaceMc::board() { return parentAs<snackBoardMc>(); }
+snackBoardMc& snackReplaceMc::board() {
+  return parentAs<snackBoardMc>();
+}
 
 void snackReplaceMc::frameAction(int frame) {
   stop();

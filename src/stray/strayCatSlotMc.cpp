@@ -15,9 +15,13 @@ std::string strayCatSlotMc::key(const char* prefix, const char* suffix) const {
   return prefix + std::to_string(slot()) + suffix;
 }
 
-gardenRoom& strayCatSlotMc::garden() { return parentAs<gardenRoom>(); }
+gardenRoom& strayCatSlotMc::garden() {
+  return parentAs<gardenRoom>();
+}
 
-rt::Clip* strayCatSlotMc::reaction() { return child("catMc").findChild("cat"); }
+rt::Clip* strayCatSlotMc::reaction() {
+  return child("catMc").findChild("cat");
+}
 
 void strayCatSlotMc::reactionOff() {
   if (rt::Clip* r = reaction()) r->gotoAndStop("off");

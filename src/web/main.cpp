@@ -260,7 +260,7 @@ WebShell* theShell = nullptr;
 host::Finger finger;
 
 EM_BOOL onTouch(int type, const EmscriptenTouchEvent* e, void*) {
-  Phase phase = type == EMSCRIPTEN_EVENT_TOUCHSTART ? Phase::Down
+  Phase phase = type == EMSCRIPTEN_EVENT_TOUCHSTART  ? Phase::Down
                 : type == EMSCRIPTEN_EVENT_TOUCHMOVE ? Phase::Move
                                                      : Phase::Up;
   for (int i = 0; i < e->numTouches; ++i) {

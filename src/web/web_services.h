@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "runtime/platform.h"
 #include "host/music_runs.h"
+#include "runtime/platform.h"
 #include "web/local_store.h"
 
 namespace web {

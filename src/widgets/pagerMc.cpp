@@ -51,8 +51,10 @@ void pagerMc::previous() {
 }
 
 void pagerMc::onSwipe(rt::Event& e) {
-  if (e.offsetX == -1) next();  // the finger moved left: the next page
-  else if (e.offsetX == 1) previous();
+  if (e.offsetX == -1)
+    next();  // the finger moved left: the next page
+  else if (e.offsetX == 1)
+    previous();
 }
 
 void pagerMc::onTick() {

@@ -14,6 +14,8 @@ void storeLinkMc::frameAction(int) {
   addTap(*this, &storeLinkMc::onTap);  // stays armed: every tap opens the page again
 }
 
-void storeLinkMc::onTap() { services().web.openUrl(addressFor(services().web.manufacturer())); }
+void storeLinkMc::onTap() {
+  services().web.openUrl(addressFor(services().web.manufacturer()));
+}
 
 }  // namespace wh

@@ -46,7 +46,8 @@ TEST(StoryAlbum, StoriesUnlockWithTheMembersOwnLevelAndMarksGoForGood) {
   g.startInHouse(3, "set c3love 4\nset c4love 1\nset c2love 11\nset pa2 true");
   toScreen(g, "albumBtn");
   ASSERT_EQ(g.rootLabel(), "album");
-  EXPECT_EQ(static_cast<rt::TextField&>(g.d.clip("album.storyAlbumTopMc.em2.shinText")).text(), "4");
+  EXPECT_EQ(static_cast<rt::TextField&>(g.d.clip("album.storyAlbumTopMc.em2.shinText")).text(),
+            "4");
   g.run("tap album.storyAlbumTopMc.em2");  // the father
   const std::string list = "album.storyPageMc.storyPagerMc.room1";
   for (int n = 1; n <= 6; ++n) {

@@ -34,9 +34,9 @@ TEST(Startup, ASlowFirstSplashDoesNotShortenTheSecond) {
 TEST(Startup, InitCallsTheServicesInOrderAndTheSuccessReportStartsTheRest) {
   Game g;
   g.run("start\nadvance 2.5\ntick\nadvance 3.5\ntick");
-  EXPECT_EQ(g.listing("calls"), (Lines{"analytics activate",
-                                       "qupo.ad.manage.MainExtension initADSDK \"462\"",
-                                       "qupo.ad.manage.MainExtension loadVideo \"1486\""}));
+  EXPECT_EQ(g.listing("calls"),
+            (Lines{"analytics activate", "qupo.ad.manage.MainExtension initADSDK \"462\"",
+                   "qupo.ad.manage.MainExtension loadVideo \"1486\""}));
   g.run("tick 40");
   EXPECT_EQ(g.listing("calls"), Lines{}) << "nothing more until the advert service reports";
   g.run("report qupo.ad.manage.MainExtension SplashOver done");
@@ -104,8 +104,8 @@ TEST(Startup, TheTitleSendsEachSaveWhereItBelongs) {
     EXPECT_EQ(g.rootLabel(), c.label) << c.name;
     EXPECT_EQ(g.one("get upd"), std::string("upd=") + c.upd) << c.name;
     EXPECT_EQ(g.one("get ftori4"), std::string("ftori4=") + c.ftori4) << c.name;
-    EXPECT_EQ(g.one("get ftori1"), std::string(c.name) == "level 1 save" ? "ftori1=[1,3]"
-                                                                         : "ftori1=unset")
+    EXPECT_EQ(g.one("get ftori1"),
+              std::string(c.name) == "level 1 save" ? "ftori1=[1,3]" : "ftori1=unset")
         << "the upgrade leaves birds 1 to 3 alone: " << c.name;
   }
 }

@@ -7,7 +7,9 @@ using testing_support::Game;
 
 namespace {
 
-int64_t startS() { return 1767225600; }
+int64_t startS() {
+  return 1767225600;
+}
 
 struct Feeder : ::testing::Test {
   Game g;

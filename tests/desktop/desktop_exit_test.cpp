@@ -6,12 +6,12 @@
 
 #include "app/game.h"
 #include "app/newGameMc.h"
+#include "desktop/desktop_services.h"
 #include "headless/headless_platform.h"
+#include "host/game.h"
 #include "platform/assets.h"
 #include "runtime/save_store.h"
 #include "runtime/stage.h"
-#include "desktop/desktop_services.h"
-#include "host/game.h"
 
 namespace {
 

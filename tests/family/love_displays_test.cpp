@@ -13,8 +13,9 @@ TEST(LoveGauge, TextsByLevelAndPoints) {
     const char* hp;
     const char* shin;
   };
-  for (Case c : {Case{1, 0, "0/30", "1"}, Case{10, 530, "530/540", "10"}, Case{11, 0, "---/---", "MAX"},
-                 Case{0, 40, "40/9999", "0"}, Case{4, 20, "20/180", "4"}}) {
+  for (Case c :
+       {Case{1, 0, "0/30", "1"}, Case{10, 530, "530/540", "10"}, Case{11, 0, "---/---", "MAX"},
+        Case{0, 40, "40/9999", "0"}, Case{4, 20, "20/180", "4"}}) {
     std::string hp, shin;
     wh::gaugeTexts(c.level, c.points, hp, shin);
     EXPECT_EQ(hp, c.hp) << c.level;
@@ -36,7 +37,9 @@ TEST(LoveNotice, ALevelUpOpensTheNoticeWithMusicOffAndTheWindowClosesIt) {
   EXPECT_EQ(g.frameOf("game.story3Mc.loveUpWinMc.stMc"), 5) << "the new level's picture";
   // Another level-up while it is open (he is under it: tapped straight): it stays open, once,
   // with no second jingle.
-  g.run("set c3exp 170\nset c3love 4\nswipe left\nadvance 100\ntick\nswipe right\ntick\ntapclip game.room3.papa.catMc");
+  g.run(
+      "set c3exp 170\nset c3love 4\nswipe left\nadvance 100\ntick\nswipe right\ntick\ntapclip "
+      "game.room3.papa.catMc");
   EXPECT_EQ(g.one("get c3love"), "c3love=5");
   EXPECT_EQ(g.frameOf("game.story3Mc"), 2);
   sounds = g.listing("sounds");

@@ -13,13 +13,13 @@ TEST(Member, VisitingHoursAtTheirBounds) {
     bool home;
   };
   const Case cases[] = {
-      {2, 1, 19, true},   {2, 1, 20, false},  {2, 5, 120, true},  {2, 5, 170, true},
-      {2, 5, 171, false}, {2, 6, 29, false},  {2, 6, 30, true},   {2, 7, 39, true},
-      {2, 7, 40, false},  {2, 6, 120, true},  {3, 1, 19, true},   {3, 1, 129, false},
-      {3, 1, 130, true},  {3, 6, 29, false},  {3, 6, 30, true},   {3, 7, 170, true},
-      {3, 7, 171, false}, {4, 2, 49, true},   {4, 2, 50, false},  {4, 2, 80, false},
-      {4, 2, 81, true},   {4, 2, 99, true},   {4, 2, 100, false}, {4, 2, 109, false},
-      {4, 2, 110, true},  {4, 6, 100, true},  {4, 6, 101, false}, {4, 6, 130, true},
+      {2, 1, 19, true},   {2, 1, 20, false}, {2, 5, 120, true},  {2, 5, 170, true},
+      {2, 5, 171, false}, {2, 6, 29, false}, {2, 6, 30, true},   {2, 7, 39, true},
+      {2, 7, 40, false},  {2, 6, 120, true}, {3, 1, 19, true},   {3, 1, 129, false},
+      {3, 1, 130, true},  {3, 6, 29, false}, {3, 6, 30, true},   {3, 7, 170, true},
+      {3, 7, 171, false}, {4, 2, 49, true},  {4, 2, 50, false},  {4, 2, 80, false},
+      {4, 2, 81, true},   {4, 2, 99, true},  {4, 2, 100, false}, {4, 2, 109, false},
+      {4, 2, 110, true},  {4, 6, 100, true}, {4, 6, 101, false}, {4, 6, 130, true},
       {2, 8, 5, false},   {3, 0, -3, true},
   };
   for (const Case& c : cases)

@@ -26,10 +26,8 @@ void PrintTo(const Target& t, std::ostream* os) {
 }
 
 const Target kTargets[] = {
-    {"value_text", fuzz::valueText},
-    {"store_rows", fuzz::storeRows},
-    {"scene_data", fuzz::sceneData},
-    {"script", fuzz::script},
+    {"value_text", fuzz::valueText}, {"store_rows", fuzz::storeRows},
+    {"scene_data", fuzz::sceneData}, {"script", fuzz::script},
     {"save_text", fuzz::saveText},
 };
 

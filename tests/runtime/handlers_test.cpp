@@ -77,11 +77,10 @@ TEST_F(Handlers, ADroppedClipsHandlersGoEvenMidTick) {
   // x's tick moves the root to frame 2, which drops x and y: y's tick was due later in the
   // same tick and must not run; x is freed only after the tick, after its own code returned.
   rt::Clip& root = t.at("root");
-  r("x").listen(rt::EventType::Tick, {&r("x"), 0}, rt::HandlerKey::of(&r("x"), 1),
-                [&](rt::Event&) {
-                  root.gotoAndStop(2);
-                  journal().push_back(t.at("root").findChild("x") ? "x linked" : "x unlinked");
-                });
+  r("x").listen(rt::EventType::Tick, {&r("x"), 0}, rt::HandlerKey::of(&r("x"), 1), [&](rt::Event&) {
+    root.gotoAndStop(2);
+    journal().push_back(t.at("root").findChild("x") ? "x linked" : "x unlinked");
+  });
   r("y").addTick(&Recorder::onTick);
   r("z").addTick(&Recorder::onTick);
   size_t before = t.stage->listenerCount();

@@ -45,10 +45,8 @@ TEST_F(Input, HitTestTakesTheTopmostVisibleLookAndIgnoresAlpha) {
     double x, y;
     const char* hit;
   };
-  for (Case c : std::initializer_list<Case>{{200, 200, "panel.btn"},
-                                            {110, 110, "panel"},
-                                            {50, 50, nullptr},
-                                            {400, 10, "cover"}}) {
+  for (Case c : std::initializer_list<Case>{
+           {200, 200, "panel.btn"}, {110, 110, "panel"}, {50, 50, nullptr}, {400, 10, "cover"}}) {
     rt::Clip* hit = t.stage->hitTest(c.x, c.y);
     EXPECT_EQ(hit ? hit->path() : "none", c.hit ? c.hit : "none") << c.x << "," << c.y;
   }

@@ -32,15 +32,14 @@ TEST(Timeline, EverySiblingOfAFrameExistsBeforeTheFirstAction) {
     if (c) c->gotoAndStop(1);  // moving a sibling early makes it arrive now, once
   };
   t.stage->start("rootMc");
-  EXPECT_EQ(t.take(), (Journal{"a.inner@1", "a@1", "c made, at frame 0", "c.inner@1", "c@1",
-                               "root@1"}));
+  EXPECT_EQ(t.take(),
+            (Journal{"a.inner@1", "a@1", "c made, at frame 0", "c.inner@1", "c@1", "root@1"}));
 }
 
 TEST(Timeline, AMoveDropsFirstThenCreatesThenActs) {
   TestStage t(kScene);
   Recorder::actions()["b"] = [&](Recorder&, int) {
-    testing_support::journal().push_back(t.at("root").findChild("c") ? "c still there"
-                                                                     : "c gone");
+    testing_support::journal().push_back(t.at("root").findChild("c") ? "c still there" : "c gone");
   };
   t.stage->start("rootMc");
   t.at("root").stop();

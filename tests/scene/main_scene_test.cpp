@@ -7,7 +7,9 @@ using testing_support::Game;
 
 namespace {
 
-double room1X(Game& g) { return g.d.clip("game.room1").x(); }
+double room1X(Game& g) {
+  return g.d.clip("game.room1").x();
+}
 
 TEST(MainScene, TheStripRestsOnTheSavedRoomAndEasesToTheNext) {
   Game g;
@@ -47,8 +49,8 @@ TEST(MainScene, TheProgressBarCountsWholeMinutesAndTheButtonWakesAfterFive) {
     int frame;            // the bar's frame; 0 = keeps the frame it had
     bool bright;
   };
-  const Case cases[] = {{0, 1, false},     {59.999, 1, false}, {60, 0, false},
-                        {60.001, 2, false}, {150, 3, false},   {299.999, 5, false},
+  const Case cases[] = {{0, 1, false},      {59.999, 1, false}, {60, 0, false},
+                        {60.001, 2, false}, {150, 3, false},    {299.999, 5, false},
                         {300, 0, false},    {300.001, 6, true}, {-100, 1, false}};
   for (const Case& c : cases) {
     Game g;

@@ -7,11 +7,15 @@ using Lines = std::vector<std::string>;
 
 namespace {
 
-wh::gameSceneMc& mainOf(Game& g) { return dynamic_cast<wh::gameSceneMc&>(g.d.clip("game")); }
+wh::gameSceneMc& mainOf(Game& g) {
+  return dynamic_cast<wh::gameSceneMc&>(g.d.clip("game"));
+}
 
 TEST(Menu, EveryWayOutWritesTheBalanceAndTheRoomFirst) {
-  for (auto [button, label] : {std::pair{"albumBtn", "album"}, {"catAlbumBtn", "catAlbum"},
-                               {"setupBtn", "setup"}, {"toriBtn", "toriAlbum"},
+  for (auto [button, label] : {std::pair{"albumBtn", "album"},
+                               {"catAlbumBtn", "catAlbum"},
+                               {"setupBtn", "setup"},
+                               {"toriBtn", "toriAlbum"},
                                {"backBtn", "game"}}) {
     Game g;
     g.startInHouse(3);

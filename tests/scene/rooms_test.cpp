@@ -30,7 +30,7 @@ TEST(SpotProtocol, APlaySpotPlacedOnReturnSharesTheCatUntilTheNextTap) {
   Game g;
   g.startInHouse(2);
   const std::string room = "game.room2";
-  g.run("tap " + room + ".cat2.catMc\ntick");  // the cat is at cat2 (itme6)
+  g.run("tap " + room + ".cat2.catMc\ntick");                // the cat is at cat2 (itme6)
   g.run("swipe right\ntick\nrandom 0.0\nswipe left\ntick");  // away and back: set-up picks cat1
   EXPECT_EQ(g.propInt(room, "itme6"), 1) << "leaving let the spot go but kept its flag";
   EXPECT_EQ(g.propInt(room, "itme5"), 1);
@@ -82,10 +82,15 @@ TEST(Rooms, AtNightATapReachesWhatIsUnderTheNightLayer) {
 TEST(Rooms, EachFamilyRoomHasItsPlaySpots) {
   Game g;
   g.startInHouse(3);
-  for (auto [path, exists] : std::initializer_list<std::pair<const char*, bool>>{
-           {"game.room2.cat3", true}, {"game.room3.cat2", true}, {"game.room3.cat3", false},
-           {"game.room4.cat3", true}, {"game.room4.gtMc", true}, {"game.room3.gtMc", false}})
-    EXPECT_EQ(g.one(std::string("exists ") + path), std::string(path) + (exists ? " true" : " false"));
+  for (auto [path, exists] :
+       std::initializer_list<std::pair<const char*, bool>>{{"game.room2.cat3", true},
+                                                           {"game.room3.cat2", true},
+                                                           {"game.room3.cat3", false},
+                                                           {"game.room4.cat3", true},
+                                                           {"game.room4.gtMc", true},
+                                                           {"game.room3.gtMc", false}})
+    EXPECT_EQ(g.one(std::string("exists ") + path),
+              std::string(path) + (exists ? " true" : " false"));
 }
 
 struct GardenArrivals : ::testing::Test {

@@ -8,7 +8,9 @@ using Lines = std::vector<std::string>;
 
 namespace {
 
-int coin(Game& g) { return g.propInt("game", "coin"); }
+int coin(Game& g) {
+  return g.propInt("game", "coin");
+}
 
 TEST(TimedSpot, ANewGameSpotIsReadyAtOnce) {
   Game g;
@@ -28,16 +30,16 @@ TEST(TimedSpot, EverySpotPaysItsCoinsAndPlaysItsSoundOncePerTap) {
     int room, key, coins;
     const char* sound;
   };
-  const Row rows[] = {{2, 1, 2, nullptr},  {2, 4, 2, "boxSE"},    {2, 5, 2, "keriSE"},
-                      {2, 6, 2, "cat2SE"}, {2, 10, 2, "keriSE"},  {3, 2, 2, "cat5SE"},
+  const Row rows[] = {{2, 1, 2, nullptr},   {2, 4, 2, "boxSE"},   {2, 5, 2, "keriSE"},
+                      {2, 6, 2, "cat2SE"},  {2, 10, 2, "keriSE"}, {3, 2, 2, "cat5SE"},
                       {3, 3, 4, "swingSE"}, {3, 9, 4, "hyuSE"},   {4, 7, 2, "nabeSE"},
                       {4, 8, 3, "kusyaSE"}, {4, 11, 3, "keriSE"}, {4, 12, 2, "keriSE"}};
   for (const Row& r : rows) {
     Game g;
     g.startInHouse(r.room);
     g.listing("sounds");
-    std::string tap = "tap game.room" + std::to_string(r.room) + ".spot" + std::to_string(r.key) +
-                      "Mc.catMc";
+    std::string tap =
+        "tap game.room" + std::to_string(r.room) + ".spot" + std::to_string(r.key) + "Mc.catMc";
     int before = coin(g);
     g.run(tap + "\n" + tap + "\ntick\n" + tap);
     EXPECT_EQ(coin(g), before + r.coins) << "item" << r.key << "time";
@@ -102,9 +104,9 @@ TEST(PlaySpot, TakingAndLettingGo) {
   g.listing("sounds");
   const std::string room = "game.room4";
   // Wherever the set-up put the cat, the tapped spot takes it with its sound.
-  for (auto [spot, flag, sound] : {std::tuple{"cat1", "itme5", "effect rollSE"},
-                                   std::tuple{"cat2", "itme6", "effect mizuSE"},
-                                   std::tuple{"cat3", "itme7", ""}}) {
+  for (auto [spot, flag, sound] :
+       {std::tuple{"cat1", "itme5", "effect rollSE"}, std::tuple{"cat2", "itme6", "effect mizuSE"},
+        std::tuple{"cat3", "itme7", ""}}) {
     g.run(std::string("tap ") + room + "." + spot + ".catMc");
     EXPECT_EQ(g.propInt(room, flag), 1) << spot;
     EXPECT_EQ(g.d.clip(room + "." + spot + ".itemMc").currentLabel(), "on") << spot;

@@ -44,8 +44,8 @@ TEST(MachinePrice, TheTurnCostsTwentyFromTheBalanceReadOnOpening) {
     const std::string& win = m.win;
     m.start(coins);
     m.crank();
-    Lines expected = paid ? Lines{"effect ClickSE", "effect tyaSE"}
-                          : Lines{"effect ClickSE", "effect buSE"};
+    Lines expected =
+        paid ? Lines{"effect ClickSE", "effect tyaSE"} : Lines{"effect ClickSE", "effect buSE"};
     EXPECT_EQ(g.listing("sounds"), expected) << coins;
     EXPECT_EQ(g.propInt("game", "coin"), paid ? coins - 20 : coins) << coins;
     EXPECT_EQ(g.one("get coin"), "coin=" + std::to_string(paid ? coins - 20 : coins))
@@ -110,7 +110,8 @@ TEST(MachineOdds, SharesOverManyTurns) {
     auto& gatya = dynamic_cast<wh::capsuleMc&>(g.d.clip(win + ".gatya"));
     bool isRare = gatya.flag == 2;
     rare += isRare;
-    (isRare ? rarePos : normalPos)[g.frameOf(win + (isRare ? ".gatya.oyatuRmc" : ".gatya.oyatuMc")) - 2]++;
+    (isRare ? rarePos
+            : normalPos)[g.frameOf(win + (isRare ? ".gatya.oyatuRmc" : ".gatya.oyatuMc")) - 2]++;
     g.run("tap " + win + ".close2Btn");
   }
   EXPECT_NEAR(double(rare) / turns, 0.05, 0.006);

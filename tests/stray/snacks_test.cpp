@@ -22,7 +22,9 @@ std::string list(std::initializer_list<std::pair<int, int>> counts, bool rare = 
 struct Garden : ::testing::Test {
   Game g;
   void start(const std::string& extra) { g.startInHouse(1, extra); }
-  wh::snackListMc& window() { return dynamic_cast<wh::snackListMc&>(g.d.clip("game.room1.oyatuWin")); }
+  wh::snackListMc& window() {
+    return dynamic_cast<wh::snackListMc&>(g.d.clip("game.room1.oyatuWin"));
+  }
   std::vector<std::string> shown() {
     std::vector<std::string> names;
     for (rt::Clip* e : window().entries()) names.push_back(e->name());
@@ -49,10 +51,11 @@ TEST_F(Garden, TheListShowsKindsInStockInListOrderNormalFirst) {
 }
 
 TEST_F(Garden, AllTwentyTwoKindsAreReachableTheLastTwoOnASixthRow) {
-  std::initializer_list<std::pair<int, int>> all12 = {{0, 1}, {1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1},
-                                                     {6, 1}, {7, 1}, {8, 1}, {9, 1}, {10, 1}, {11, 1}};
+  std::initializer_list<std::pair<int, int>> all12 = {{0, 1}, {1, 1}, {2, 1},  {3, 1},
+                                                      {4, 1}, {5, 1}, {6, 1},  {7, 1},
+                                                      {8, 1}, {9, 1}, {10, 1}, {11, 1}};
   std::initializer_list<std::pair<int, int>> all10 = {{0, 1}, {1, 1}, {2, 1}, {3, 1}, {4, 1},
-                                                     {5, 1}, {6, 1}, {7, 1}, {8, 1}, {9, 1}};
+                                                      {5, 1}, {6, 1}, {7, 1}, {8, 1}, {9, 1}};
   start("set itemList " + list(all12) + "\nset itemRlist " + list(all10, true));
   openBoardAt(2);
   ASSERT_EQ(window().entries().size(), 22u);

@@ -44,8 +44,8 @@ TEST(StrayCats, NoCatComesWhileThePlayerIsElsewhereButTheFlagWaits) {
 
 TEST(StrayCats, ATapCountsTheVisitAndPaysOnceThenThePlaceIsEmpty) {
   Game g;
-  g.startInHouse(1, snackOut(3, 1, 4, 3600, 4000) + snackOut(4, 20, 23, 7200, 8000) +
-                        "set fcat4 2");
+  g.startInHouse(1,
+                 snackOut(3, 1, 4, 3600, 4000) + snackOut(4, 20, 23, 7200, 8000) + "set fcat4 2");
   g.run("tick 3");
   ASSERT_TRUE(catShown(g, 3));
   ASSERT_TRUE(catShown(g, 4));
@@ -55,7 +55,8 @@ TEST(StrayCats, ATapCountsTheVisitAndPaysOnceThenThePlaceIsEmpty) {
   EXPECT_EQ(g.one("get fcat4"), "fcat4=3");
   EXPECT_EQ(g.propInt("game", "coin"), before + 10);
   EXPECT_EQ(g.listing("sounds"), Lines{"effect cat3SE"});
-  for (const char* k : {"nora3", "nora3time", "item3Set"}) EXPECT_EQ(g.one(std::string("get ") + k), std::string(k) + "=0");
+  for (const char* k : {"nora3", "nora3time", "item3Set"})
+    EXPECT_EQ(g.one(std::string("get ") + k), std::string(k) + "=0");
   EXPECT_EQ(g.one("get coin"), "coin=" + std::to_string(before + 10))
       << "the reward is stored with the visit";
   // A second cat tapped clears the first reaction at the next tick.

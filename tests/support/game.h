@@ -31,9 +31,7 @@ struct Game {
   int rootFrame() { return d.stage().root()->currentFrame(); }
 
   // From start to the title's decision: both splashes, then the title's 23 picture frames.
-  void startToDecision() {
-    run("start\ntick\nadvance 2.5\ntick\nadvance 3.5\ntick\ntick 23");
-  }
+  void startToDecision() { run("start\ntick\nadvance 2.5\ntick\nadvance 3.5\ntick\ntick 23"); }
 
   // A returning player with a new game's values, in the house on room `room`; `extra` are
   // more store lines (set KEY VALUE) written before the start.

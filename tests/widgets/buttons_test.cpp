@@ -12,15 +12,16 @@ struct Looks : ::testing::Test {
   std::unique_ptr<TestStage> t;
   void SetUp() override {
     std::string classes;
-    for (const char* look : {"clickButtonMc", "quietButtonMc", "markButtonMc", "holdButtonMc",
-                             "toggleButtonMc"})
+    for (const char* look :
+         {"clickButtonMc", "quietButtonMc", "markButtonMc", "holdButtonMc", "toggleButtonMc"})
       classes += std::string(R"(, {"name": ")") + look + R"(Art", "code": ")" + look +
                  R"(", "frames": 2, "labels": {"off": 1, "on": 2}, "hit": [0, 0, 100, 100]})";
     t = std::make_unique<TestStage>(
         R"({"classes": [{"name": "rootMc", "layers": [)"
         R"({"clip": "click", "class": "clickButtonMcArt"}, {"clip": "quiet", "class": "quietButtonMcArt"},)"
         R"({"clip": "mark", "class": "markButtonMcArt"}, {"clip": "hold", "class": "holdButtonMcArt"},)"
-        R"({"clip": "toggle", "class": "toggleButtonMcArt"}]})" + classes + "]}");
+        R"({"clip": "toggle", "class": "toggleButtonMcArt"}]})" +
+        classes + "]}");
     t->registry.add<wh::clickButtonMc>("clickButtonMc");
     t->registry.add<wh::quietButtonMc>("quietButtonMc");
     t->registry.add<wh::markButtonMc>("markButtonMc");
