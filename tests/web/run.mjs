@@ -789,6 +789,8 @@ async function pictures(tabs, base) {
         `${(share * 100).toFixed(1)} % of the picture differs from the desktop's (at most ` +
         `${kPictureShare * 100} % may); the page's: ${file}, the desktop's: ${reference}`);
       console.log(`        ${state.name}: ${(share * 100).toFixed(2)} % differs`);
+      // A tab left playing would take the CPU the next states and the other players need.
+      await tabs.session.send('Target.closeTarget', { targetId: tab.targetId }).catch(() => {});
     });
   }
 }
@@ -817,9 +819,10 @@ async function main() {
     const b = new Tabs(await browser.newBrowserCDPSession());
     const base = `http://127.0.0.1:${server.port}/`;
     // Two players side by side, each in a browsing context of its own.
-    const flows = await Promise.allSettled([newPlayer(b, base), player(b, base), pictures(b, base),
-      carry(b, base)]);
+    const flows = await Promise.allSettled([newPlayer(b, base), player(b, base), carry(b, base)]);
     for (const f of flows) if (f.status === 'rejected') throw f.reason;
+    // After the players: a swipe is a quick drag, and a busy machine slows the finger.
+    await pictures(b, base);
     await check('no uncaught errors in any page', async () => {
       expect(pageErrors.length === 0, pageErrors.join('; '));
     });
