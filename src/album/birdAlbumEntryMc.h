@@ -7,6 +7,12 @@ namespace wh {
 
 class birdAlbumEntryMc : public rt::Clip {
  public:
+  // Children and labels this code asks for; the start-up scene check holds the data to them.
+  static constexpr rt::ChildNeed kChildNeeds[] = {
+      {"birdAlbumEntryMc", "2", "st1Btn"},
+      {"birdAlbumEntryMc", "2", "newMc"},
+  };
+
   int bird() const;
   void setUp();
 

@@ -6,6 +6,13 @@
 namespace wh {
 
 class birdStoryListMc : public rt::Clip {
+ public:
+  // Children and labels this code asks for; the start-up scene check holds the data to them.
+  static constexpr rt::ChildNeed kChildNeeds[] = {
+      {"birdStoryListMc", "1", "st1Btn"},
+      {"birdStoryListMc", "1", "st5Btn"},
+  };
+
  protected:
   void frameAction(int frame) override;
 

@@ -7,6 +7,12 @@ namespace wh {
 
 class catAlbumEntryMc : public rt::Clip {
  public:
+  // Children and labels this code asks for; the start-up scene check holds the data to them.
+  static constexpr rt::ChildNeed kChildNeeds[] = {
+      {"catAlbumEntryMc", "2", "st1Btn"},
+      {"catAlbumEntryMc", "2", "newMc"},
+  };
+
   int kind() const;
 
  protected:

@@ -8,6 +8,17 @@ namespace wh {
 
 class storyAlbumMc : public rt::Clip {
  public:
+  // Children and labels this code asks for; the start-up scene check holds the data to them.
+  static constexpr rt::ChildNeed kChildNeeds[] = {
+      {"storyAlbumMc", "top", "storyAlbumTopMc"},
+  };
+  static constexpr rt::LabelNeed kLabelNeeds[] = {
+      {"storyAlbumMc", "top"},
+      {"storyAlbumMc", "mama"},
+      {"storyAlbumMc", "papa"},
+      {"storyAlbumMc", "musume"},
+  };
+
   // The member of a member page: its level key and read-mark prefix ("c4love", "ma").
   struct Member {
     const char* label;

@@ -6,6 +6,15 @@
 namespace wh {
 
 class storyAlbumTopMc : public rt::Clip {
+ public:
+  // Children and labels this code asks for; the start-up scene check holds the data to them.
+  static constexpr rt::ChildNeed kChildNeeds[] = {
+      {"storyAlbumTopMc", "1", "em1"},
+      {"storyAlbumTopMc", "1", "em2"},
+      {"storyAlbumTopMc", "1", "em3"},
+      {"storyAlbumTopMc", "1", "backBtn"},
+  };
+
  protected:
   void frameAction(int frame) override;
 

@@ -6,6 +6,14 @@
 namespace wh {
 
 class storyPageNavMc : public rt::Clip {
+ public:
+  // Children and labels this code asks for; the start-up scene check holds the data to them.
+  static constexpr rt::ChildNeed kChildNeeds[] = {
+      {"storyPageNavMc", "1", "rightBtn"},
+      {"storyPageNavMc", "1", "leftBtn"},
+      {"storyPageNavMc", "1", "backBtn"},
+  };
+
  protected:
   void frameAction(int frame) override;
 

@@ -6,6 +6,14 @@
 namespace wh {
 
 class storyPagerMc : public pagerMc {
+ public:
+  // Children and labels this code asks for; the start-up scene check holds the data to them.
+  static constexpr rt::ChildNeed kChildNeeds[] = {
+      {"storyPagerMc", "1", "room1"},
+      {"storyPagerMc", "1", "room2"},
+      {"storyPagerMc", "1", "ss"},
+  };
+
  protected:
   void frameAction(int frame) override;
 };

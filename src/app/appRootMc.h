@@ -8,6 +8,28 @@ namespace wh {
 
 class appRootMc : public rt::Clip {
  public:
+  // Children and labels this code asks for; the start-up scene check holds the data to them.
+  static constexpr rt::ChildNeed kChildNeeds[] = {
+      {"appRootMc", "init", "titleMc"},
+      {"appRootMc", "op", "op"},
+      {"appRootMc", "tyut", "tyut"},
+      {"appRootMc", "game", "game"},
+      {"appRootMc", "setup", "setup"},
+      {"appRootMc", "album", "album"},
+      {"appRootMc", "catAlbum", "catAlbum"},
+      {"appRootMc", "toriAlbum", "toriAlbum"},
+      {"appRootMc", "1", "bgmc"},
+      {"appRootMc", "1", "welcomeBackMc"},
+      {"appRootMc", "1", "saveWarningMc"},
+      {"appRootMc", "1", "saveNoticeMc"},
+      {"openingMc", "1", "newGameMc"},
+  };
+  static constexpr rt::LabelNeed kLabelNeeds[] = {
+      {"appRootMc", "init"},     {"appRootMc", "op"},        {"appRootMc", "tyut"},
+      {"appRootMc", "game"},     {"appRootMc", "setup"},     {"appRootMc", "album"},
+      {"appRootMc", "catAlbum"}, {"appRootMc", "toriAlbum"},
+  };
+
   static constexpr double kFirstWaitMs = 2 * 1000;
   static constexpr double kSecondWaitMs = 3 * 1000;
 

@@ -64,206 +64,6 @@
 #include "widgets/storeLinkMc.h"
 
 namespace wh {
-namespace {
-
-// Children the code asks for, and the frame (number or label) it asks on. The scene check
-// holds the data to this list, so a renamed or missing child fails at start, not in play.
-struct ChildNeed {
-  const char* className;
-  const char* frame;
-  const char* child;
-};
-
-constexpr ChildNeed kChildNeeds[] = {
-    {"appRootMc", "init", "titleMc"},
-    {"appRootMc", "op", "op"},
-    {"appRootMc", "tyut", "tyut"},
-    {"appRootMc", "game", "game"},
-    {"appRootMc", "setup", "setup"},
-    {"appRootMc", "album", "album"},
-    {"appRootMc", "catAlbum", "catAlbum"},
-    {"appRootMc", "toriAlbum", "toriAlbum"},
-    {"appRootMc", "1", "bgmc"},
-    {"appRootMc", "1", "welcomeBackMc"},
-    {"appRootMc", "1", "saveWarningMc"},
-    {"appRootMc", "1", "saveNoticeMc"},
-    {"saveNoticeMc", "4", "line3"},
-    {"welcomeBackMc", "5", "line4"},
-    {"openingMc", "1", "newGameMc"},
-    {"musicControllerMc", "1", "pointMc"},
-    {"gameSceneMc", "1", "room1"},
-    {"gameSceneMc", "1", "room2"},
-    {"gameSceneMc", "1", "room3"},
-    {"gameSceneMc", "1", "room4"},
-    {"gameSceneMc", "1", "barMc"},
-    {"gameSceneMc", "1", "progressBar"},
-    {"gameSceneMc", "1", "moveBtn"},
-    {"gameSceneMc", "1", "menuMc"},
-    {"gameSceneMc", "1", "story2Mc"},
-    {"gameSceneMc", "1", "story3Mc"},
-    {"gameSceneMc", "1", "story4Mc"},
-    {"gameSceneMc", "1", "ewinMc"},
-    {"coinBarMc", "1", "coinTextField"},
-    {"coinBarMc", "1", "weekSet"},
-    {"weekSetMc", "2", "WeekMc"},
-    {"gardenRoomMc", "1", "bg"},
-    {"gardenRoomMc", "1", "tchMc"},
-    {"gardenRoomMc", "1", "setMc"},
-    {"gardenRoomMc", "1", "oyatuWin"},
-    {"gardenRoomMc", "1", "nora1Mc"},
-    {"gardenRoomMc", "1", "nora2Mc"},
-    {"gardenRoomMc", "1", "nora3Mc"},
-    {"gardenRoomMc", "1", "nora4Mc"},
-    {"gardenRoomMc", "1", "bsetBtn"},
-    {"gardenRoomMc", "1", "toriMc"},
-    {"gardenRoomMc", "1", "storyMc"},
-    {"musumeRoomMc", "1", "bg"},
-    {"musumeRoomMc", "1", "cat1"},
-    {"musumeRoomMc", "1", "cat2"},
-    {"musumeRoomMc", "1", "cat3"},
-    {"musumeRoomMc", "1", "musu"},
-    {"musumeRoomMc", "1", "wtMc"},
-    {"papaRoomMc", "1", "cat1"},
-    {"papaRoomMc", "1", "cat2"},
-    {"papaRoomMc", "1", "papa"},
-    {"papaRoomMc", "1", "tk"},
-    {"papaRoomMc", "1", "wtMc"},
-    {"mamaRoomMc", "1", "cat1"},
-    {"mamaRoomMc", "1", "cat2"},
-    {"mamaRoomMc", "1", "cat3"},
-    {"mamaRoomMc", "1", "gtMc"},
-    {"mamaRoomMc", "1", "gtWin"},
-    {"mamaRoomMc", "1", "mama"},
-    {"mamaRoomMc", "1", "wtMc"},
-    {"timedSpotMc", "1", "catMc"},
-    {"timedSpotMc", "1", "itemMc"},
-    {"timedSpotMc", "1", "pointMc"},
-    {"playSpotMc", "1", "catMc"},
-    {"playSpotMc", "1", "itemMc"},
-    {"familyMemberMc", "1", "catMc"},
-    {"strayCatSlotMc", "1", "catMc"},
-    {"strayCatSlotMc", "1", "oyatuMc"},
-    {"snackListMc", "open", "closeBtn"},
-    {"snackBoardMc", "2", "put1Mc"},
-    {"snackBoardMc", "2", "put2Mc"},
-    {"snackBoardMc", "2", "put3Mc"},
-    {"snackBoardMc", "2", "put4Mc"},
-    {"snackBoardMc", "2", "backBtn"},
-    {"snackBoardMc", "2", "kWin"},
-    {"snackReplaceMc", "2", "yesBtn"},
-    {"snackReplaceMc", "2", "noBtn"},
-    {"familyMemberMc", "1", "loveMarkMc"},
-    {"loveNoticeMc", "2", "loveUpWinMc"},
-    {"loveUpWinMc", "30", "stMc"},
-    {"loveUpWinMc", "30", "closeBtn"},
-    {"birdFeederMc", "1", "daiMc"},
-    {"birdFeederMc", "1", "esaMc"},
-    {"birdVisitMc", "2", "tori1Mc"},
-    {"birdVisitMc", "7", "tori6Mc"},
-    {"birdStoryPopupMc", "30", "stMc"},
-    {"birdStoryPopupMc", "30", "closeBtn"},
-    {"feederShopMc", "main", "daiBtn"},
-    {"feederShopMc", "main", "esaBtn"},
-    {"feederShopMc", "main", "closeBtn"},
-    {"feederShopMc", "esak", "yesBtn"},
-    {"feederShopMc", "esak", "noBtn"},
-    {"feederShopMc", "dai", "buyWin"},
-    {"feederShopMc", "dai", "close2Btn"},
-    {"feederShopMc", "dai", "stand1Mc"},
-    {"feederShopMc", "dai", "stand6Mc"},
-    {"feederShopMc", "esa", "seed2Mc"},
-    {"feederShopMc", "esa", "seed4Mc"},
-    {"feederShopMc", "esa", "close3Btn"},
-    {"buyConfirmMc", "2", "daiMc"},
-    {"buyConfirmMc", "2", "yesBtn"},
-    {"buyConfirmMc", "2", "noBtn"},
-    {"standEntryMc", "1", "g1btn"},
-    {"standEntryMc", "3", "g2btn"},
-    {"basicStandEntryMc", "1", "g2btn"},
-    {"seedEntryMc", "1", "g1btn"},
-    {"standViewMc", "1", "daiMc"},
-    {"seedViewMc", "1", "esaMc"},
-    {"setupScreenMc", "1", "backBtn"},
-    {"setupScreenMc", "1", "myuBtn"},
-    {"setupScreenMc", "1", "tyutBtn"},
-    {"tutorialScreenMc", "1", "tsMC"},
-    {"tutorialScreenMc", "1", "ss"},
-    {"tutorialScreenMc", "1", "rightBtn"},
-    {"tutorialScreenMc", "1", "leftBtn"},
-    {"tutorialScreenMc", "1", "backBtn"},
-    {"catAlbumMc", "1", "room1"},
-    {"catAlbumMc", "1", "room4"},
-    {"catAlbumMc", "1", "plof1Mc"},
-    {"catAlbumMc", "1", "plof4Mc"},
-    {"catAlbumMc", "1", "ss"},
-    {"catAlbumNavMc", "1", "leftBtn"},
-    {"catAlbumNavMc", "1", "rightBtn"},
-    {"catAlbumNavMc", "1", "backBtn"},
-    {"catAlbumEntryMc", "2", "st1Btn"},
-    {"catAlbumEntryMc", "2", "newMc"},
-    {"catProfileMc", "2", "kaiText"},
-    {"storyAlbumMc", "top", "storyAlbumTopMc"},
-    {"storyAlbumTopMc", "1", "em1"},
-    {"storyAlbumTopMc", "1", "em2"},
-    {"storyAlbumTopMc", "1", "em3"},
-    {"storyAlbumTopMc", "1", "backBtn"},
-    {"loveGaugeMc", "1", "hpText"},
-    {"loveGaugeMc", "1", "shinText"},
-    {"storyPagerMc", "1", "room1"},
-    {"storyPagerMc", "1", "room2"},
-    {"storyPagerMc", "1", "ss"},
-    {"storyPageNavMc", "1", "rightBtn"},
-    {"storyPageNavMc", "1", "leftBtn"},
-    {"storyPageNavMc", "1", "backBtn"},
-    {"storyCloseMc", "1", "closeBtn"},
-    {"birdAlbumMc", "top", "birdAlbumTopMc"},
-    {"birdAlbumMc", "tori1", "birdStoryListMc"},
-    {"birdAlbumMc", "tori1", "birdPageBackMc"},
-    {"birdAlbumMc", "tori1", "storyMc"},
-    {"birdAlbumTopMc", "1", "backBtn"},
-    {"birdAlbumEntryMc", "2", "st1Btn"},
-    {"birdAlbumEntryMc", "2", "newMc"},
-    {"birdStoryListMc", "1", "st1Btn"},
-    {"birdStoryListMc", "1", "st5Btn"},
-    {"birdPageBackMc", "1", "backBtn"},
-    {"gameMenuMc", "1", "menuBtn"},
-    {"gameMenuMc", "2", "albumBtn"},
-    {"gameMenuMc", "2", "catAlbumBtn"},
-    {"gameMenuMc", "2", "setupBtn"},
-    {"gameMenuMc", "2", "toriBtn"},
-    {"gameMenuMc", "2", "otakaraBtn"},
-    {"gameMenuMc", "2", "backBtn"},
-    {"videoOfferMc", "2", "yesBtn"},
-    {"videoOfferMc", "2", "noBtn"},
-    {"capsuleWinMc", "open", "g1btn"},
-    {"capsuleWinMc", "open", "closeBtn"},
-    {"capsuleWinMc", "open", "gatya"},
-    {"capsuleWinMc", "h1", "close2Btn"},
-    {"capsuleMc", "25", "tamaMc"},
-    {"capsuleMc", "25", "fuda"},
-    {"capsuleMc", "52", "oyatuMc"},
-    {"capsuleMc", "52", "oyatuRmc"},
-    {"capsuleMc", "52", "nameTxt"},
-};
-
-// Labels the code moves to, by class.
-struct LabelNeed {
-  const char* className;
-  const char* label;
-};
-
-constexpr LabelNeed kLabelNeeds[] = {
-    {"appRootMc", "init"},     {"appRootMc", "op"},        {"appRootMc", "tyut"},
-    {"appRootMc", "game"},     {"appRootMc", "setup"},     {"appRootMc", "album"},
-    {"appRootMc", "catAlbum"}, {"appRootMc", "toriAlbum"}, {"titleMc", "upd"},
-    {"titleMc", "upd2"},       {"capsuleWinMc", "open"},   {"capsuleWinMc", "h1"},
-    {"snackListMc", "open"},   {"feederShopMc", "main"},   {"storyAlbumMc", "top"},
-    {"storyAlbumMc", "mama"},  {"storyAlbumMc", "papa"},   {"storyAlbumMc", "musume"},
-    {"birdAlbumMc", "top"},    {"birdAlbumMc", "tori1"},   {"birdAlbumMc", "tori6"},
-    {"feederShopMc", "esak"},  {"feederShopMc", "dai"},    {"feederShopMc", "esa"},
-};
-
-}  // namespace
 
 void registerGameClasses(rt::ClassRegistry& r) {
   // The app frame: start-up, title, new game, clock, music, settings, tutorial.
@@ -396,25 +196,27 @@ std::vector<std::string> checkScenes(const rt::SceneData& data, const rt::ClassR
                            ", which no scene data defines");
     }
   }
-  for (const LabelNeed& n : kLabelNeeds) {
-    const rt::ClassData* cd = data.find(n.className);
-    if (cd && !cd->labelFrame(n.label))
-      faults.push_back(std::string("class ") + n.className + ": needs label \"" + n.label + "\"");
-  }
-  for (const ChildNeed& n : kChildNeeds) {
-    const rt::ClassData* cd = data.find(n.className);
-    if (!cd) continue;
-    std::string fr = n.frame;
-    int frame = 0;
-    if (auto f = cd->labelFrame(fr))
-      frame = *f;
-    else if (!fr.empty() && fr.find_first_not_of("0123456789") == std::string::npos)
-      frame = std::stoi(fr);
-    const rt::Layer* l = cd->childLayer(n.child);
-    if (!frame || !l || !l->onFrame(frame))
-      faults.push_back(std::string(n.className) + "." + n.child + ": code asks for it on frame " +
-                       fr + ", the data does not place it there");
-  }
+  for (const rt::Needs& needs : registry.needs())
+    for (const rt::LabelNeed& n : needs.labels) {
+      const rt::ClassData* cd = data.find(n.className);
+      if (cd && !cd->labelFrame(n.label))
+        faults.push_back(std::string("class ") + n.className + ": needs label \"" + n.label + "\"");
+    }
+  for (const rt::Needs& needs : registry.needs())
+    for (const rt::ChildNeed& n : needs.children) {
+      const rt::ClassData* cd = data.find(n.className);
+      if (!cd) continue;
+      std::string fr = n.frame;
+      int frame = 0;
+      if (auto f = cd->labelFrame(fr))
+        frame = *f;
+      else if (!fr.empty() && fr.find_first_not_of("0123456789") == std::string::npos)
+        frame = std::stoi(fr);
+      const rt::Layer* l = cd->childLayer(n.child);
+      if (!frame || !l || !l->onFrame(frame))
+        faults.push_back(std::string(n.className) + "." + n.child + ": code asks for it on frame " +
+                         fr + ", the data does not place it there");
+    }
   return faults;
 }
 

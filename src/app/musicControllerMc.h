@@ -9,6 +9,11 @@ namespace wh {
 
 class musicControllerMc : public rt::Clip {
  public:
+  // Children and labels this code asks for; the start-up scene check holds the data to them.
+  static constexpr rt::ChildNeed kChildNeeds[] = {
+      {"musicControllerMc", "1", "pointMc"},
+  };
+
   static constexpr double kVolume = 0.4;
   static constexpr int kRepeats = 10;
 

@@ -12,6 +12,11 @@ namespace wh {
 
 class saveNoticeMc : public rt::Clip {
  public:
+  // Children and labels this code asks for; the start-up scene check holds the data to them.
+  static constexpr rt::ChildNeed kChildNeeds[] = {
+      {"saveNoticeMc", "4", "line3"},
+  };
+
   static constexpr double kShowMs = 5 * 1000;
   static constexpr int kMaxLines = 3;
   // About as many characters as the card's lines hold at their size.

@@ -7,6 +7,13 @@ namespace wh {
 
 class setupScreenMc : public rt::Clip {
  public:
+  // Children and labels this code asks for; the start-up scene check holds the data to them.
+  static constexpr rt::ChildNeed kChildNeeds[] = {
+      {"setupScreenMc", "1", "backBtn"},
+      {"setupScreenMc", "1", "myuBtn"},
+      {"setupScreenMc", "1", "tyutBtn"},
+  };
+
   bool sound = false;
   void syoukyo();
 

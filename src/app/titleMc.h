@@ -9,6 +9,12 @@ namespace wh {
 
 class titleMc : public rt::Clip {
  public:
+  // Children and labels this code asks for; the start-up scene check holds the data to them.
+  static constexpr rt::LabelNeed kLabelNeeds[] = {
+      {"titleMc", "upd"},
+      {"titleMc", "upd2"},
+  };
+
   static constexpr int kDecisionFrame = 24;
   static constexpr int kCurrentSaveLevel = 3;
 

@@ -8,6 +8,13 @@ namespace wh {
 
 class tutorialScreenMc : public rt::Clip {
  public:
+  // Children and labels this code asks for; the start-up scene check holds the data to them.
+  static constexpr rt::ChildNeed kChildNeeds[] = {
+      {"tutorialScreenMc", "1", "tsMC"},     {"tutorialScreenMc", "1", "ss"},
+      {"tutorialScreenMc", "1", "rightBtn"}, {"tutorialScreenMc", "1", "leftBtn"},
+      {"tutorialScreenMc", "1", "backBtn"},
+  };
+
   static constexpr int kPages = 15;
   bool ft = false;
   int flag = 1;  // the page shown

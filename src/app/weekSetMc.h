@@ -7,6 +7,12 @@
 namespace wh {
 
 class weekSetMc : public rt::Clip {
+ public:
+  // Children and labels this code asks for; the start-up scene check holds the data to them.
+  static constexpr rt::ChildNeed kChildNeeds[] = {
+      {"weekSetMc", "2", "WeekMc"},
+  };
+
  protected:
   void frameAction(int frame) override {
     if (frame != 2) return;

@@ -15,6 +15,11 @@ namespace wh {
 
 class welcomeBackMc : public rt::Clip {
  public:
+  // Children and labels this code asks for; the start-up scene check holds the data to them.
+  static constexpr rt::ChildNeed kChildNeeds[] = {
+      {"welcomeBackMc", "5", "line4"},
+  };
+
   static constexpr int64_t kAwaySeconds = 10 * 60;
   static constexpr double kShowMs = 6 * 1000;
   static constexpr int kMaxLines = 4;

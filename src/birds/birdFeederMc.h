@@ -10,6 +10,12 @@ class gardenRoom;
 
 class birdFeederMc : public rt::Clip {
  public:
+  // Children and labels this code asks for; the start-up scene check holds the data to them.
+  static constexpr rt::ChildNeed kChildNeeds[] = {
+      {"birdFeederMc", "1", "daiMc"},
+      {"birdFeederMc", "1", "esaMc"},
+  };
+
   // The wait for a bird of seed kind 2..4, or 0 for any other value.
   static int waitOf(int esa);
 

@@ -7,6 +7,12 @@ namespace wh {
 
 class birdStoryPopupMc : public rt::Clip {
  public:
+  // Children and labels this code asks for; the start-up scene check holds the data to them.
+  static constexpr rt::ChildNeed kChildNeeds[] = {
+      {"birdStoryPopupMc", "30", "stMc"},
+      {"birdStoryPopupMc", "30", "closeBtn"},
+  };
+
   static constexpr int kOpeningEnd = 30;
 
  protected:

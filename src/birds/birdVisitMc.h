@@ -11,6 +11,12 @@ class gardenRoom;
 
 class birdVisitMc : public rt::Clip {
  public:
+  // Children and labels this code asks for; the start-up scene check holds the data to them.
+  static constexpr rt::ChildNeed kChildNeeds[] = {
+      {"birdVisitMc", "2", "tori1Mc"},
+      {"birdVisitMc", "7", "tori6Mc"},
+  };
+
   int rand_old() const { return draw_.previous(); }
   std::optional<rt::Value> property(std::string_view name) const override;
 

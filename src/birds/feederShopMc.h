@@ -10,6 +10,24 @@ class mainScene;
 
 class feederShopMc : public rt::Clip {
  public:
+  // Children and labels this code asks for; the start-up scene check holds the data to them.
+  static constexpr rt::ChildNeed kChildNeeds[] = {
+      {"feederShopMc", "main", "daiBtn"},   {"feederShopMc", "main", "esaBtn"},
+      {"feederShopMc", "main", "closeBtn"}, {"feederShopMc", "esak", "yesBtn"},
+      {"feederShopMc", "esak", "noBtn"},    {"feederShopMc", "dai", "buyWin"},
+      {"feederShopMc", "dai", "close2Btn"}, {"feederShopMc", "dai", "stand1Mc"},
+      {"feederShopMc", "dai", "stand6Mc"},  {"feederShopMc", "esa", "seed2Mc"},
+      {"feederShopMc", "esa", "seed4Mc"},   {"feederShopMc", "esa", "close3Btn"},
+      {"buyConfirmMc", "2", "daiMc"},       {"buyConfirmMc", "2", "yesBtn"},
+      {"buyConfirmMc", "2", "noBtn"},
+  };
+  static constexpr rt::LabelNeed kLabelNeeds[] = {
+      {"feederShopMc", "main"},
+      {"feederShopMc", "esak"},
+      {"feederShopMc", "dai"},
+      {"feederShopMc", "esa"},
+  };
+
   static constexpr int kStandPriceStep = 100;  // stand N costs 100 × N
   static int seedPrice(int kind);              // 30, 60, 120 for kinds 2..4; 0 otherwise
   // "stand4Mc" and "seed3Mc" carry their level or kind in the name.

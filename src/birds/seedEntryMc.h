@@ -7,6 +7,11 @@ namespace wh {
 
 class seedEntryMc : public rt::Clip {
  public:
+  // Children and labels this code asks for; the start-up scene check holds the data to them.
+  static constexpr rt::ChildNeed kChildNeeds[] = {
+      {"seedEntryMc", "1", "g1btn"},
+  };
+
   int kind() const;
   int scoin = 0;
 

@@ -9,6 +9,12 @@ class feederShopMc;
 
 class standEntryMc : public rt::Clip {
  public:
+  // Children and labels this code asks for; the start-up scene check holds the data to them.
+  static constexpr rt::ChildNeed kChildNeeds[] = {
+      {"standEntryMc", "1", "g1btn"},
+      {"standEntryMc", "3", "g2btn"},
+  };
+
   int level() const;
   int scoin = 0;
 

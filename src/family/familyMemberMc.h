@@ -11,6 +11,12 @@ class roomMc;
 
 class familyMemberMc : public rt::Clip {
  public:
+  // Children and labels this code asks for; the start-up scene check holds the data to them.
+  static constexpr rt::ChildNeed kChildNeeds[] = {
+      {"familyMemberMc", "1", "catMc"},
+      {"familyMemberMc", "1", "loveMarkMc"},
+  };
+
   static constexpr int kCooldownSeconds = 100;
   static constexpr int kTopLevel = 11;
 

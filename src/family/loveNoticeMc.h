@@ -6,6 +6,12 @@
 namespace wh {
 
 class loveNoticeMc : public rt::Clip {
+ public:
+  // Children and labels this code asks for; the start-up scene check holds the data to them.
+  static constexpr rt::ChildNeed kChildNeeds[] = {
+      {"loveNoticeMc", "2", "loveUpWinMc"},
+  };
+
  protected:
   void frameAction(int frame) override;
 };

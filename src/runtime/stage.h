@@ -19,6 +19,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -59,13 +60,37 @@ struct LookBox {
 void lookBoxes(const Clip& c, std::vector<LookBox>& out, int depth = 4);
 
 // Makes clips by class name.
+// A child the code asks for on a frame (number or label), and a label the code moves to.
+// Each class declares its own as kChildNeeds / kLabelNeeds; the scene check holds the data to
+// them, so a renamed or missing child fails at start, not in play.
+struct ChildNeed {
+  const char* className;
+  const char* frame;
+  const char* child;
+};
+struct LabelNeed {
+  const char* className;
+  const char* label;
+};
+struct Needs {
+  std::span<const ChildNeed> children;
+  std::span<const LabelNeed> labels;
+};
+
 class ClassRegistry {
  public:
   using Factory = std::unique_ptr<Clip> (*)();
   template <class T>
   void add(const std::string& className) {
     factories_[className] = [] { return std::unique_ptr<Clip>(new T()); };
+    Needs n;
+    if constexpr (requires { T::kChildNeeds; }) n.children = T::kChildNeeds;
+    if constexpr (requires { T::kLabelNeeds; }) n.labels = T::kLabelNeeds;
+    addNeeds(n);
   }
+  // Needs the code asks of the data, in the order they were registered.
+  void addNeeds(const Needs& n);
+  const std::vector<Needs>& needs() const { return needs_; }
   // A class with no behaviour of its own (a picture, a decoration).
   void addPlain(const std::string& className) {
     factories_[className] = [] { return std::make_unique<Clip>(); };
@@ -76,6 +101,7 @@ class ClassRegistry {
 
  private:
   std::unordered_map<std::string, Factory> factories_;
+  std::vector<Needs> needs_;
 };
 
 // Thrown in strict mode (tests, the script driver) when code or data is at fault: a missing

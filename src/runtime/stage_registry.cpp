@@ -12,6 +12,15 @@ std::unique_ptr<Clip> ClassRegistry::make(std::string_view className) const {
   return it->second();
 }
 
+// A class reached twice (registered under two names, or inheriting its base's needs) is held
+// to its needs once.
+void ClassRegistry::addNeeds(const Needs& n) {
+  if (n.children.empty() && n.labels.empty()) return;
+  for (const Needs& have : needs_)
+    if (have.children.data() == n.children.data() && have.labels.data() == n.labels.data()) return;
+  needs_.push_back(n);
+}
+
 // --- native extensions
 
 NativeExtension::NativeExtension(Stage& stage, std::string id) : stage_(stage), id_(std::move(id)) {

@@ -18,6 +18,12 @@ class familyRoomMc : public roomMc {
 
 class musumeRoomMc : public familyRoomMc {
  public:
+  // Children and labels this code asks for; the start-up scene check holds the data to them.
+  static constexpr rt::ChildNeed kChildNeeds[] = {
+      {"musumeRoomMc", "1", "bg"},   {"musumeRoomMc", "1", "cat1"}, {"musumeRoomMc", "1", "cat2"},
+      {"musumeRoomMc", "1", "cat3"}, {"musumeRoomMc", "1", "musu"}, {"musumeRoomMc", "1", "wtMc"},
+  };
+
   int number() const override { return 2; }
   int flagCount() const override { return 8; }
 
@@ -29,6 +35,12 @@ class musumeRoomMc : public familyRoomMc {
 
 class papaRoomMc : public familyRoomMc {
  public:
+  // Children and labels this code asks for; the start-up scene check holds the data to them.
+  static constexpr rt::ChildNeed kChildNeeds[] = {
+      {"papaRoomMc", "1", "cat1"}, {"papaRoomMc", "1", "cat2"}, {"papaRoomMc", "1", "papa"},
+      {"papaRoomMc", "1", "tk"},   {"papaRoomMc", "1", "wtMc"},
+  };
+
   void SetUp() override;
   int number() const override { return 3; }
   int flagCount() const override { return 6; }
@@ -48,6 +60,13 @@ class papaRoomMc : public familyRoomMc {
 
 class mamaRoomMc : public familyRoomMc {
  public:
+  // Children and labels this code asks for; the start-up scene check holds the data to them.
+  static constexpr rt::ChildNeed kChildNeeds[] = {
+      {"mamaRoomMc", "1", "cat1"}, {"mamaRoomMc", "1", "cat2"},  {"mamaRoomMc", "1", "cat3"},
+      {"mamaRoomMc", "1", "gtMc"}, {"mamaRoomMc", "1", "gtWin"}, {"mamaRoomMc", "1", "mama"},
+      {"mamaRoomMc", "1", "wtMc"},
+  };
+
   int number() const override { return 4; }
   int flagCount() const override { return 7; }
 

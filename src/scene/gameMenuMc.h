@@ -10,6 +10,14 @@ class mainScene;
 
 class gameMenuMc : public rt::Clip {
  public:
+  // Children and labels this code asks for; the start-up scene check holds the data to them.
+  static constexpr rt::ChildNeed kChildNeeds[] = {
+      {"gameMenuMc", "1", "menuBtn"},     {"gameMenuMc", "2", "albumBtn"},
+      {"gameMenuMc", "2", "catAlbumBtn"}, {"gameMenuMc", "2", "setupBtn"},
+      {"gameMenuMc", "2", "toriBtn"},     {"gameMenuMc", "2", "otakaraBtn"},
+      {"gameMenuMc", "2", "backBtn"},
+  };
+
   int room = 0;  // the main scene's `p` when the menu was opened
   std::optional<rt::Value> property(std::string_view name) const override;
 

@@ -8,6 +8,17 @@ namespace wh {
 
 class gameSceneMc : public mainScene {
  public:
+  // Children and labels this code asks for; the start-up scene check holds the data to them.
+  static constexpr rt::ChildNeed kChildNeeds[] = {
+      {"gameSceneMc", "1", "room1"},       {"gameSceneMc", "1", "room2"},
+      {"gameSceneMc", "1", "room3"},       {"gameSceneMc", "1", "room4"},
+      {"gameSceneMc", "1", "barMc"},       {"gameSceneMc", "1", "progressBar"},
+      {"gameSceneMc", "1", "moveBtn"},     {"gameSceneMc", "1", "menuMc"},
+      {"gameSceneMc", "1", "story2Mc"},    {"gameSceneMc", "1", "story3Mc"},
+      {"gameSceneMc", "1", "story4Mc"},    {"gameSceneMc", "1", "ewinMc"},
+      {"coinBarMc", "1", "coinTextField"}, {"coinBarMc", "1", "weekSet"},
+  };
+
   static constexpr double kMinuteMs = 60 * 1000;
 
   int pMax = 4;

@@ -10,6 +10,12 @@ class mainScene;
 
 class videoOfferMc : public rt::Clip {
  public:
+  // Children and labels this code asks for; the start-up scene check holds the data to them.
+  static constexpr rt::ChildNeed kChildNeeds[] = {
+      {"videoOfferMc", "2", "yesBtn"},
+      {"videoOfferMc", "2", "noBtn"},
+  };
+
   static constexpr int kRewardFrame = 60;
 
   bool jflag = false;  // the probe address was found reachable

@@ -10,6 +10,12 @@ class roomMc;
 
 class playSpotMc : public rt::Clip {
  public:
+  // Children and labels this code asks for; the start-up scene check holds the data to them.
+  static constexpr rt::ChildNeed kChildNeeds[] = {
+      {"playSpotMc", "1", "catMc"},
+      {"playSpotMc", "1", "itemMc"},
+  };
+
   struct Row {
     int room;           // main scene `p`
     const char* name;   // instance name in the room

@@ -11,6 +11,13 @@ class roomMc;
 
 class timedSpotMc : public rt::Clip {
  public:
+  // Children and labels this code asks for; the start-up scene check holds the data to them.
+  static constexpr rt::ChildNeed kChildNeeds[] = {
+      {"timedSpotMc", "1", "catMc"},
+      {"timedSpotMc", "1", "itemMc"},
+      {"timedSpotMc", "1", "pointMc"},
+  };
+
   static constexpr int kRestSeconds = 300;
   struct Row {
     int key;      // N of itemNtime

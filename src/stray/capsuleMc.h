@@ -9,6 +9,13 @@ namespace wh {
 
 class capsuleMc : public rt::Clip {
  public:
+  // Children and labels this code asks for; the start-up scene check holds the data to them.
+  static constexpr rt::ChildNeed kChildNeeds[] = {
+      {"capsuleMc", "25", "tamaMc"},  {"capsuleMc", "25", "fuda"},
+      {"capsuleMc", "52", "oyatuMc"}, {"capsuleMc", "52", "oyatuRmc"},
+      {"capsuleMc", "52", "nameTxt"},
+  };
+
   static constexpr int kShotFrame = 25;
   static constexpr int kLastFrame = 52;
 

@@ -11,6 +11,18 @@ class mainScene;
 
 class capsuleWinMc : public rt::Clip {
  public:
+  // Children and labels this code asks for; the start-up scene check holds the data to them.
+  static constexpr rt::ChildNeed kChildNeeds[] = {
+      {"capsuleWinMc", "open", "g1btn"},
+      {"capsuleWinMc", "open", "closeBtn"},
+      {"capsuleWinMc", "open", "gatya"},
+      {"capsuleWinMc", "h1", "close2Btn"},
+  };
+  static constexpr rt::LabelNeed kLabelNeeds[] = {
+      {"capsuleWinMc", "open"},
+      {"capsuleWinMc", "h1"},
+  };
+
   static constexpr int kPrice = 20;
   static constexpr int kNormalPercent = 95;
 

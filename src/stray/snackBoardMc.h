@@ -10,6 +10,13 @@ class gardenRoom;
 
 class snackBoardMc : public rt::Clip {
  public:
+  // Children and labels this code asks for; the start-up scene check holds the data to them.
+  static constexpr rt::ChildNeed kChildNeeds[] = {
+      {"snackBoardMc", "2", "put1Mc"},  {"snackBoardMc", "2", "put2Mc"},
+      {"snackBoardMc", "2", "put3Mc"},  {"snackBoardMc", "2", "put4Mc"},
+      {"snackBoardMc", "2", "backBtn"}, {"snackBoardMc", "2", "kWin"},
+  };
+
   void reSet();  // close the board
 
  protected:

@@ -13,6 +13,14 @@ struct SnackKind;
 
 class snackListMc : public rt::Clip {
  public:
+  // Children and labels this code asks for; the start-up scene check holds the data to them.
+  static constexpr rt::ChildNeed kChildNeeds[] = {
+      {"snackListMc", "open", "closeBtn"},
+  };
+  static constexpr rt::LabelNeed kLabelNeeds[] = {
+      {"snackListMc", "open"},
+  };
+
   // Where entry j of the grid goes: four columns, rows from y 180 down; entries 21 and 22
   // take a sixth row, so every kind in stock can be read and reached.
   static void gridPosition(int j, double& x, double& y);

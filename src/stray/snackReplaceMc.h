@@ -9,6 +9,13 @@ namespace wh {
 class snackBoardMc;
 
 class snackReplaceMc : public rt::Clip {
+ public:
+  // Children and labels this code asks for; the start-up scene check holds the data to them.
+  static constexpr rt::ChildNeed kChildNeeds[] = {
+      {"snackReplaceMc", "2", "yesBtn"},
+      {"snackReplaceMc", "2", "noBtn"},
+  };
+
  protected:
   void frameAction(int frame) override;
 

@@ -11,6 +11,12 @@ class gardenRoom;
 
 class strayCatSlotMc : public rt::Clip {
  public:
+  // Children and labels this code asks for; the start-up scene check holds the data to them.
+  static constexpr rt::ChildNeed kChildNeeds[] = {
+      {"strayCatSlotMc", "1", "catMc"},
+      {"strayCatSlotMc", "1", "oyatuMc"},
+  };
+
   // Re-reads the place's keys and shows its state.
   void SetUp();
   // The garden lets this slot's due cat in.
