@@ -18,8 +18,6 @@ class feederShopMc : public rt::Clip {
       {"feederShopMc", "dai", "close2Btn"}, {"feederShopMc", "dai", "stand1Mc"},
       {"feederShopMc", "dai", "stand6Mc"},  {"feederShopMc", "esa", "seed2Mc"},
       {"feederShopMc", "esa", "seed4Mc"},   {"feederShopMc", "esa", "close3Btn"},
-      {"buyConfirmMc", "2", "daiMc"},       {"buyConfirmMc", "2", "yesBtn"},
-      {"buyConfirmMc", "2", "noBtn"},
   };
   static constexpr rt::LabelNeed kLabelNeeds[] = {
       {"feederShopMc", "main"},

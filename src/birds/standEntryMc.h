@@ -11,8 +11,9 @@ class standEntryMc : public rt::Clip {
  public:
   // Children and labels this code asks for; the start-up scene check holds the data to them.
   static constexpr rt::ChildNeed kChildNeeds[] = {
-      {"standEntryMc", "1", "g1btn"},
-      {"standEntryMc", "3", "g2btn"},
+      {"standEntryMc", "1", "g1btn"}, {"standEntryMc", "3", "g2btn"},
+      {"buyConfirmMc", "2", "daiMc"}, {"buyConfirmMc", "2", "yesBtn"},
+      {"buyConfirmMc", "2", "noBtn"},
   };
 
   int level() const;
