@@ -3,12 +3,7 @@
 # the desktop game is audible at the master volume 0.4, and silent when the player has
 # switched the sound off (volume 0).
 # Arguments: path of whiskerhouse, path of whiskerhouse-script, a work dir.
-set -uo pipefail
-GAME="$1"
-SCRIPT="$2"
-WORK="$3"
-rm -rf "$WORK"
-mkdir -p "$WORK"
+source "$(dirname "${BASH_SOURCE[0]}")/lib/start.bash"
 export HOME="$WORK/home" XDG_DATA_HOME="$WORK/data"
 mkdir -p "$HOME"
 

@@ -3,12 +3,7 @@
 # one in (a backup first); a refused file or a running game leaves the save as it was; a save
 # file dropped on the window (the test aid answers the question) starts the game afresh on it.
 # Arguments: path of whiskerhouse, path of whiskerhouse-script, a work dir.
-set -uo pipefail
-GAME="$1"
-SCRIPT="$2"
-WORK="$3"
-rm -rf "$WORK"
-mkdir -p "$WORK"
+source "$(dirname "${BASH_SOURCE[0]}")/lib/start.bash"
 export HOME="$WORK/home" XDG_DATA_HOME="$WORK/data" SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 mkdir -p "$HOME"
 SAVE="$XDG_DATA_HOME/whiskerhouse"

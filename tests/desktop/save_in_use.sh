@@ -3,12 +3,7 @@
 # has open are refused and leave it alone; once that game is killed, its lock is gone. The
 # save folder a link points to keeps its mode.
 # Arguments: path of whiskerhouse, path of whiskerhouse-script, a work dir.
-set -uo pipefail
-GAME="$1"
-SCRIPT="$2"
-WORK="$3"
-rm -rf "$WORK"
-mkdir -p "$WORK"
+source "$(dirname "${BASH_SOURCE[0]}")/lib/start.bash"
 fail() {
   echo "FAIL: $*"
   for f in "$WORK"/*.err; do [ -f "$f" ] && sed "s|^|  $(basename "$f"): |" "$f"; done

@@ -3,12 +3,7 @@
 # SIGQUIT: each leaves in order, exit status 0, with what the house keeps on the way out (the
 # room on screen) written to the save.
 # Arguments: path of whiskerhouse, path of whiskerhouse-script, a work dir.
-set -uo pipefail
-GAME="$1"
-SCRIPT="$2"
-WORK="$3"
-rm -rf "$WORK"
-mkdir -p "$WORK"
+source "$(dirname "${BASH_SOURCE[0]}")/lib/start.bash"
 failed=0
 
 # The value of KEY in the save at $1, or nothing; read-only, beside the running game.

@@ -3,11 +3,7 @@
 # order on SIGTERM with its save in the per-user data folder; and with no display at all it
 # says so and exits 1.
 # Arguments: path of whiskerhouse, path of whiskerhouse-script (unused), a work dir.
-set -uo pipefail
-GAME="$1"
-WORK="$3"
-rm -rf "$WORK"
-mkdir -p "$WORK"
+source "$(dirname "${BASH_SOURCE[0]}")/lib/start.bash"
 fail() {
   echo "FAIL: $*"
   [ -f "$WORK/stderr" ] && sed 's/^/  stderr: /' "$WORK/stderr"
