@@ -2,10 +2,12 @@
 
 #include <string>
 
+#include "stray/snackCatalogue.h"
+
 namespace wh {
 
 void newGameMc::writeNewGame(rt::SaveStore& store) {
-  rt::SnackList normal, rare;
+  SnackList normal, rare;
   for (int i = 1; i <= 12; ++i) normal.push_back({"n" + std::to_string(i) + "Mc", 0});
   for (int i = 1; i <= 15; ++i) rare.push_back({"r" + std::to_string(i) + "Mc", 0});
   store.set("itemList", normal);

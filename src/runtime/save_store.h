@@ -70,10 +70,6 @@ class SaveStore {
   std::optional<NamedCountList> getNamedCountList(std::string_view key) const {
     return get(key).asNamedCountList();
   }
-  // The game's name.
-  std::optional<NamedCountList> getSnackList(std::string_view key) const {
-    return getNamedCountList(key);
-  }
   std::optional<IntList> getIntList(std::string_view key) const { return get(key).asIntList(); }
 
   // Setting a key to unset removes it.

@@ -24,12 +24,6 @@ struct NamedCount {
 using NamedCountList = std::vector<NamedCount>;
 using IntList = std::vector<int32_t>;
 
-// The game keeps its snacks as named counts (the class name of the snack's entry clip and
-// the number held), and its code, tests and tools call them by those names. The game reaches
-// them as rt:: names, so the names stand here.
-using SnackEntry = NamedCount;
-using SnackList = NamedCountList;
-
 struct Unset {
   bool operator==(const Unset&) const = default;
 };
@@ -42,7 +36,6 @@ enum class ValueKind : uint8_t {
   Text,
   NamedCountList,
   IntList,
-  SnackList = NamedCountList,  // the game's name
 };
 
 // A store value. An empty list has no element kind of its own; it is kept as an IntList, and
@@ -75,7 +68,6 @@ class Value {
   bool asBool() const;      // only a Boolean true is true
   std::string asText() const;
   std::optional<NamedCountList> asNamedCountList() const;
-  std::optional<NamedCountList> asSnackList() const { return asNamedCountList(); }
   std::optional<IntList> asIntList() const;
 
   // Exact access for code that must tell kinds apart (codec, tests).

@@ -33,7 +33,7 @@ const SnackKind* snackByNumber(int number) {
 
 void changeSnackCount(rt::SaveStore& store, bool rare, int position, int delta) {
   const char* key = listKey(rare);
-  rt::SnackList list = store.getSnackList(key).value_or(rt::SnackList{});
+  SnackList list = store.getNamedCountList(key).value_or(SnackList{});
   while (static_cast<int>(list.size()) <= position) {
     int n = static_cast<int>(list.size()) + 1;
     list.push_back({(rare ? "r" : "n") + std::to_string(n) + "Mc", 0});
@@ -45,7 +45,7 @@ void changeSnackCount(rt::SaveStore& store, bool rare, int position, int delta) 
 }
 
 int snackCount(const rt::SaveStore& store, bool rare, int position) {
-  auto list = store.getSnackList(listKey(rare));
+  auto list = store.getNamedCountList(listKey(rare));
   if (!list || position < 0 || position >= static_cast<int>(list->size())) return 0;
   return (*list)[static_cast<size_t>(position)].count;
 }

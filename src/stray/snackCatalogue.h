@@ -14,6 +14,10 @@
 
 namespace wh {
 
+// A stock list: one record per kind, the kind's entry clip class name and the number held.
+using SnackEntry = rt::NamedCount;
+using SnackList = rt::NamedCountList;
+
 struct SnackKind {
   const char* entry;  // entry clip class name: "n1Mc" … "n12Mc", "r1Mc" … "r10Mc"
   bool rare;

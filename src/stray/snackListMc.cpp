@@ -22,9 +22,9 @@ void snackListMc::frameAction(int frame) {
 void snackListMc::open() {
   entries_.clear();
   for (bool rare : {false, true}) {
-    auto list = store().getSnackList(listKey(rare));
+    auto list = store().getNamedCountList(listKey(rare));
     if (!list) continue;
-    for (const rt::SnackEntry& record : *list) {
+    for (const SnackEntry& record : *list) {
       // A record with no entry kind (the rare placeholders, or a foreign name) never shows.
       if (record.count < 1 || !snackByEntry(record.name)) continue;
       if (rt::Clip* e = addChild(record.name, record.name)) entries_.push_back(e);

@@ -80,7 +80,7 @@ inline std::string valueText(const uint8_t* data, size_t size) {
     return "an integer reads as another double";
   (void)v.asBool();
   (void)v.asText();
-  (void)v.asSnackList();
+  (void)v.asNamedCountList();
   (void)v.asIntList();
 
   rt::MemoryBackend backend;

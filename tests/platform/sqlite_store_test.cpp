@@ -22,7 +22,7 @@ namespace platform {
 namespace {
 
 using rt::IntList;
-using rt::SnackList;
+using rt::NamedCountList;
 using rt::Value;
 using rt::ValueKind;
 using rt::ValueMap;
@@ -72,7 +72,7 @@ TEST(SqliteBackend, EveryKindSurvivesARestart) {
       {"false", Value(false)},
       {"text", Value(std::string("a \"cat\"\n\\ \0 \xff", 14))},
       {"numeric text", Value("12")},
-      {"snacks", Value(SnackList{{"n1Mc", 0}, {"n2Mc", 3}})},
+      {"snacks", Value(NamedCountList{{"n1Mc", 0}, {"n2Mc", 3}})},
       {"ints", Value(IntList{1, 4, 0})},
       {"empty", Value(IntList{})},
       {"", Value("empty key")},

@@ -46,7 +46,7 @@ TEST_F(SaveStoreTest, AbsentKeyReadsAsUnset) {
   EXPECT_TRUE(std::isnan(store.getDouble("missing")));
   EXPECT_FALSE(store.getBool("missing"));
   EXPECT_EQ(store.getText("missing"), "");
-  EXPECT_FALSE(store.getSnackList("missing"));
+  EXPECT_FALSE(store.getNamedCountList("missing"));
   EXPECT_FALSE(store.getIntList("missing"));
   // A key of another kind reads the way unset does through a mismatched reader.
   EXPECT_FALSE(store.getIntList("coins"));

@@ -23,7 +23,7 @@ ValueMap everyKind() {
           {"ft", Value(true)},
           {"soundd", Value(false)},
           {"note", Value(std::string("a \"b\"\tc\nd \\ e"))},
-          {"itemList", Value(SnackList{{"n1Mc", 0}, {"n2Mc", 3}})},
+          {"itemList", Value(NamedCountList{{"n1Mc", 0}, {"n2Mc", 3}})},
           {"ftori1", Value(IntList{1, 4, 0})},
           {"ftori2", Value(IntList{})}};
 }

@@ -24,11 +24,11 @@ struct ReaderCase {
   double asDouble;  // NaN means "expect NaN"
   bool asBool;
   std::string asText;
-  std::optional<SnackList> asSnackList;
+  std::optional<NamedCountList> asNamedCountList;
   std::optional<IntList> asIntList;
 };
 
-const SnackList kSnacks = {{"n1Mc", 0}, {"n2Mc", 3}};
+const NamedCountList kSnacks = {{"n1Mc", 0}, {"n2Mc", 3}};
 const IntList kInts = {1, 4, 0};
 
 const ReaderCase kReaderCases[] = {
@@ -65,8 +65,9 @@ const ReaderCase kReaderCases[] = {
     {"empty text", Value(""), 0, 0, kNan, false, "", std::nullopt, std::nullopt},
     {"snack list", Value(kSnacks), 0, 0, kNan, false, "", kSnacks, std::nullopt},
     {"int list", Value(kInts), 0, 0, kNan, false, "", std::nullopt, kInts},
-    {"empty list", Value(IntList{}), 0, 0, kNan, false, "", SnackList{}, IntList{}},
-    {"empty snack list", Value(SnackList{}), 0, 0, kNan, false, "", SnackList{}, IntList{}},
+    {"empty list", Value(IntList{}), 0, 0, kNan, false, "", NamedCountList{}, IntList{}},
+    {"empty snack list", Value(NamedCountList{}), 0, 0, kNan, false, "", NamedCountList{},
+     IntList{}},
 };
 
 TEST(ValueReaders, EveryKindThroughEveryReader) {
@@ -81,15 +82,15 @@ TEST(ValueReaders, EveryKindThroughEveryReader) {
     }
     EXPECT_EQ(c.value.asBool(), c.asBool);
     EXPECT_EQ(c.value.asText(), c.asText);
-    EXPECT_EQ(c.value.asSnackList(), c.asSnackList);
+    EXPECT_EQ(c.value.asNamedCountList(), c.asNamedCountList);
     EXPECT_EQ(c.value.asIntList(), c.asIntList);
   }
 }
 
 TEST(ValueKinds, EmptyListHasOneForm) {
-  EXPECT_EQ(Value(SnackList{}).kind(), ValueKind::IntList);
-  EXPECT_EQ(Value(SnackList{}), Value(IntList{}));
-  EXPECT_EQ(Value(kSnacks).kind(), ValueKind::SnackList);
+  EXPECT_EQ(Value(NamedCountList{}).kind(), ValueKind::IntList);
+  EXPECT_EQ(Value(NamedCountList{}), Value(IntList{}));
+  EXPECT_EQ(Value(kSnacks).kind(), ValueKind::NamedCountList);
 }
 
 TEST(ValueKinds, KindsAreDistinctEvenWhenNumbersAgree) {

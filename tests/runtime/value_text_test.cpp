@@ -49,7 +49,7 @@ TEST(ValueText, FormatsEachKind) {
       {Value(true), "true"},
       {Value(false), "false"},
       {Value("a\"b\\c\nd\te"), R"("a\"b\\c\nd\te")"},
-      {Value(SnackList{{"n1Mc", 0}, {"n2Mc", 3}}), R"([["n1Mc",0],["n2Mc",3]])"},
+      {Value(NamedCountList{{"n1Mc", 0}, {"n2Mc", 3}}), R"([["n1Mc",0],["n2Mc",3]])"},
       {Value(IntList{1, 4, 0}), "[1,4,0]"},
       {Value(IntList{}), "[]"},
   };
@@ -85,18 +85,19 @@ TEST(ValueText, EveryKindRoundTrips) {
                                 std::string("nul\0byte", 8),
                                 "\x01\x7f\xff bytes",
                                 "猫のおやつ"};
-  std::vector<Value> values = {Value(),
-                               Value(0),
-                               Value(-1),
-                               Value(std::numeric_limits<int32_t>::max()),
-                               Value(std::numeric_limits<int32_t>::min()),
-                               Value(std::numeric_limits<int64_t>::max()),
-                               Value(std::numeric_limits<int64_t>::min()),
-                               Value(true),
-                               Value(false),
-                               Value(IntList{}),
-                               Value(IntList{std::numeric_limits<int32_t>::min(), 0, 7}),
-                               Value(SnackList{{"a\"],[\"b", -5}, {"", 0}, {"\\", 2147483647}})};
+  std::vector<Value> values = {
+      Value(),
+      Value(0),
+      Value(-1),
+      Value(std::numeric_limits<int32_t>::max()),
+      Value(std::numeric_limits<int32_t>::min()),
+      Value(std::numeric_limits<int64_t>::max()),
+      Value(std::numeric_limits<int64_t>::min()),
+      Value(true),
+      Value(false),
+      Value(IntList{}),
+      Value(IntList{std::numeric_limits<int32_t>::min(), 0, 7}),
+      Value(NamedCountList{{"a\"],[\"b", -5}, {"", 0}, {"\\", 2147483647}})};
   for (double d : kDoubles) values.emplace_back(d);
   for (const auto& t : kTexts) values.emplace_back(t);
   IntList big(5000);
@@ -132,7 +133,7 @@ TEST(ValueText, ParsesLiteralsAndSpacing) {
       {"\"raw\nnewline\"", Value("raw\nnewline")},
       {"[ ]", Value(IntList{})},
       {" [ 1 , -2 ,3 ] ", Value(IntList{1, -2, 3})},
-      {" [ [ \"a\" , 1 ] ,[\"b\",-2]] ", Value(SnackList{{"a", 1}, {"b", -2}})},
+      {" [ [ \"a\" , 1 ] ,[\"b\",-2]] ", Value(NamedCountList{{"a", 1}, {"b", -2}})},
   };
   for (const auto& [text, expected] : cases) {
     SCOPED_TRACE(text);

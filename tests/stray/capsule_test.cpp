@@ -4,9 +4,11 @@
 #include "scene/gameSceneMc.h"
 #include "stray/capsuleMc.h"
 #include "stray/capsuleWinMc.h"
+#include "stray/snackCatalogue.h"
 #include "support/game.h"
 
 using testing_support::Game;
+using wh::SnackList;
 using Lines = std::vector<std::string>;
 
 namespace {
@@ -22,13 +24,13 @@ struct MachineGame {
   }
   void crank() { g.run("press " + win + ".g1btn\nrelease " + win + ".g1btn"); }
   int count(bool rare, int pos) {
-    auto l = g.d.store().getSnackList(rare ? "itemRlist" : "itemList");
+    auto l = g.d.store().getNamedCountList(rare ? "itemRlist" : "itemList");
     return (*l)[static_cast<size_t>(pos)].count;
   }
   int total() {
     int n = 0;
     for (bool rare : {false, true}) {
-      rt::SnackList list = g.d.store().getSnackList(rare ? "itemRlist" : "itemList").value();
+      SnackList list = g.d.store().getNamedCountList(rare ? "itemRlist" : "itemList").value();
       for (const auto& e : list) n += e.count;
     }
     return n;

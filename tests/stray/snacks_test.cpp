@@ -4,6 +4,8 @@
 #include "support/game.h"
 
 using testing_support::Game;
+using wh::SnackEntry;
+using wh::SnackList;
 
 namespace {
 
@@ -123,17 +125,17 @@ TEST_F(Garden, SwipingAwayClosesTheBoardButNotTheList) {
 TEST(SnackLists, AShortListIsFilledUpAndLongerOnesKeepTheirTail) {
   rt::MemoryBackend backend;
   rt::SaveStore store("t", backend);
-  store.set("itemRlist", rt::SnackList{{"r1Mc", 2}, {"r2Mc", 0}});
+  store.set("itemRlist", SnackList{{"r1Mc", 2}, {"r2Mc", 0}});
   wh::changeSnackCount(store, true, 6, +1);
-  auto rare = *store.getSnackList("itemRlist");
+  auto rare = *store.getNamedCountList("itemRlist");
   ASSERT_EQ(rare.size(), 7u);
-  EXPECT_EQ(rare[0], (rt::SnackEntry{"r1Mc", 2}));
-  EXPECT_EQ(rare[5], (rt::SnackEntry{"r6Mc", 0}));
-  EXPECT_EQ(rare[6], (rt::SnackEntry{"r7Mc", 1}));
-  store.set("itemList", rt::SnackList{{"n1Mc", 1}, {"x", 9}});
+  EXPECT_EQ(rare[0], (SnackEntry{"r1Mc", 2}));
+  EXPECT_EQ(rare[5], (SnackEntry{"r6Mc", 0}));
+  EXPECT_EQ(rare[6], (SnackEntry{"r7Mc", 1}));
+  store.set("itemList", SnackList{{"n1Mc", 1}, {"x", 9}});
   wh::changeSnackCount(store, false, 0, -1);
   wh::changeSnackCount(store, false, 0, -1);
-  EXPECT_EQ(*store.getSnackList("itemList"), (rt::SnackList{{"n1Mc", 0}, {"x", 9}}))
+  EXPECT_EQ(*store.getNamedCountList("itemList"), (SnackList{{"n1Mc", 0}, {"x", 9}}))
       << "never below 0; the records behind are kept";
 }
 

@@ -16,7 +16,7 @@ inline rt::ValueMap houseOfEveryKind() {
           {"startTime", Value(1767225600000.0)},
           {"ft", Value(true)},
           {"gift2Flag", Value(false)},
-          {"itemList", Value(rt::SnackList{{"n1Mc", 2}, {"n2Mc", 0}})},
+          {"itemList", Value(rt::NamedCountList{{"n1Mc", 2}, {"n2Mc", 0}})},
           {"ftori1", Value(rt::IntList{1, 4, 0})},
           {"ftori2", Value(rt::IntList{})}};
 }

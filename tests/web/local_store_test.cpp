@@ -56,7 +56,7 @@ TEST_F(LocalStoreTest, EveryKindComesBackAfterAReloadAndEachFlushIsOneWrite) {
                       {"startTime", Value(1766473200.5)},
                       {"ft", Value(true)},
                       {"name\twith\nbreaks \"q\"", Value(std::string("a\tb\nc \\ \""))},
-                      {"itemList", Value(rt::SnackList{{"n1Mc", 3}, {"n2Mc", 0}})},
+                      {"itemList", Value(rt::NamedCountList{{"n1Mc", 3}, {"n2Mc", 0}})},
                       {"ftori1", Value(rt::IntList{1, 4, 0})},
                       {"empty", Value(rt::IntList{})}};
   {

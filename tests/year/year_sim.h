@@ -339,7 +339,7 @@ class Year {
            std::to_string(s.getInt("coin"));
     int snacks = 0;
     for (const char* key : {"itemList", "itemRlist"})
-      if (auto l = s.getSnackList(key))
+      if (auto l = s.getNamedCountList(key))
         for (const auto& e : *l) snacks += e.count;
     return out + ", " + std::to_string(snacks) + " snacks in stock";
   }
@@ -362,7 +362,7 @@ class Year {
                 " of a balance of " + std::to_string(coin->asInt()));
     }
     for (const char* key : {"itemList", "itemRlist"}) {
-      if (auto list = s.getSnackList(key))
+      if (auto list = s.getNamedCountList(key))
         for (const auto& e : *list)
           if (e.count < 0)
             fault(std::string(key) + ": " + e.name + " count " + std::to_string(e.count));

@@ -19,7 +19,7 @@ namespace reliability {
 namespace {
 
 using rt::IntList;
-using rt::SnackList;
+using rt::NamedCountList;
 using rt::Value;
 using rt::ValueKind;
 using rt::ValueMap;
@@ -61,8 +61,8 @@ std::vector<Family> families() {
   single("week", ValueKind::Int);
   single("soundd", ValueKind::Bool);
   numbered("item*time", "item", "time", 1, 12, ValueKind::Int);
-  single("itemList", ValueKind::SnackList);
-  single("itemRlist", ValueKind::SnackList);
+  single("itemList", ValueKind::NamedCountList);
+  single("itemRlist", ValueKind::NamedCountList);
   numbered("item*Set", "item", "Set", 1, 4, ValueKind::Int);
   numbered("nora*", "nora", "", 1, 4, ValueKind::Int);
   numbered("count*", "count", "", 1, 4, ValueKind::Int);
@@ -103,7 +103,7 @@ const char* kindName(ValueKind k) {
       return "boolean";
     case ValueKind::Text:
       return "text";
-    case ValueKind::SnackList:
+    case ValueKind::NamedCountList:
       return "snack-list";
     case ValueKind::IntList:
       return "integer-list";
@@ -124,8 +124,8 @@ Value sampleOf(ValueKind kind) {
       return Value(true);
     case ValueKind::Text:
       return Value("3");
-    case ValueKind::SnackList:
-      return Value(SnackList{{"n1Mc", 3}, {"r2Mc", 1}});
+    case ValueKind::NamedCountList:
+      return Value(NamedCountList{{"n1Mc", 3}, {"r2Mc", 1}});
     case ValueKind::IntList:
       return Value(IntList{1, 2});
     case ValueKind::Unset:
@@ -172,12 +172,12 @@ ValueMap livelySave() {
   set("c3love", 11);
   set("c4love", 10);
   set("c4exp", 530);
-  SnackList normal = *v.at("itemList").asSnackList();
+  NamedCountList normal = *v.at("itemList").asNamedCountList();
   normal[0].count = 2;
   normal[4].count = 1;
   normal[11].count = 5;
   set("itemList", normal);
-  SnackList rare = *v.at("itemRlist").asSnackList();
+  NamedCountList rare = *v.at("itemRlist").asNamedCountList();
   rare[1].count = 1;
   rare[9].count = 2;
   set("itemRlist", rare);
@@ -238,8 +238,8 @@ std::string ourSchema(const std::string& rows) {
          rows;
 }
 
-SnackList snackRecords(bool rare, int n, int count) {
-  SnackList l;
+NamedCountList snackRecords(bool rare, int n, int count) {
+  NamedCountList l;
   for (int i = 1; i <= n; ++i) l.push_back({(rare ? "r" : "n") + num(i) + "Mc", count});
   return l;
 }
@@ -376,11 +376,12 @@ std::vector<DamagedCase> damagedCases(bool everyKeyAlone) {
   // 3. Every key with a value of each wrong kind.
   for (const Family& f : families()) {
     for (ValueKind k : {ValueKind::Int, ValueKind::Double, ValueKind::Bool, ValueKind::Text,
-                        ValueKind::SnackList, ValueKind::IntList}) {
+                        ValueKind::NamedCountList, ValueKind::IntList}) {
       if (k == f.keys.front().kind) continue;
       family(f, kindName(k), sampleOf(k));
     }
-    if (f.keys.front().kind != ValueKind::IntList && f.keys.front().kind != ValueKind::SnackList)
+    if (f.keys.front().kind != ValueKind::IntList &&
+        f.keys.front().kind != ValueKind::NamedCountList)
       family(f, "[]", Value(IntList{}));
     family(f, "unset", Value());
   }
@@ -454,23 +455,23 @@ std::vector<DamagedCase> damagedCases(bool everyKeyAlone) {
     auto list = [&](const std::string& what, Value x) {
       values(key + ": " + what, {{key, std::move(x)}});
     };
-    list("empty", Value(SnackList{}));
+    list("empty", Value(NamedCountList{}));
     list("one record", Value(snackRecords(rare, 1, 4)));
     list("one record short", Value(snackRecords(rare, rare ? 9 : 11, 2)));
     list("one record more", Value(snackRecords(rare, n + 1, 2)));
     list("100 records", Value(snackRecords(rare, 100, 1)));
     list("integers, not pairs", Value(IntList{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}));
-    SnackList unknown;
+    NamedCountList unknown;
     for (int i = 0; i < n; ++i) unknown.push_back({"zz" + num(i) + "Mc", 3});
     list("unknown class names", Value(unknown));
     list("the other list's names", Value(snackRecords(!rare, n, 3)));
-    SnackList empty;
+    NamedCountList empty;
     for (int i = 0; i < n; ++i) empty.push_back({"", 3});
     list("names of no letters", Value(empty));
     list("negative counts", Value(snackRecords(rare, n, -5)));
     list("counts at the 32-bit top", Value(snackRecords(rare, n, kMax)));
     list("counts at the 32-bit bottom", Value(snackRecords(rare, n, kMin)));
-    SnackList twice = snackRecords(rare, n, 1);
+    NamedCountList twice = snackRecords(rare, n, 1);
     for (auto& r : twice) r.name = rare ? "r2Mc" : "n2Mc";
     list("one name in every record", Value(twice));
   }
@@ -511,7 +512,7 @@ std::vector<DamagedCase> damagedCases(bool everyKeyAlone) {
         Value(""),
         Value(IntList{}),
         Value(IntList{7, 7}),
-        Value(SnackList{{"n3Mc", -2}}),
+        Value(NamedCountList{{"n3Mc", -2}}),
         Value(),
     };
     std::vector<std::pair<std::string, Value>> c;
