@@ -409,6 +409,10 @@ void Renderer::prepare(const rt::DrawList& list) {
   prepare(requests);
 }
 
+bool Renderer::work(double /*budgetMs*/) {
+  return false;
+}
+
 void Renderer::evict() {
   if (stats_.textureBytes > kTextureBudget) {
     struct Ref {

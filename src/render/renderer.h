@@ -54,6 +54,10 @@ class Renderer {
   void prepare(const std::vector<ArtRequest>& art);
   void prepare(const rt::DrawList& list);
 
+  // Does up to `budgetMs` of pending ahead work (rasterising or uploading art asked for by
+  // prepare-ahead) on the calling (main) thread; true while more is pending.
+  bool work(double budgetMs);
+
   // The letterbox for the current output size.
   host::Letterbox letterbox();
 
