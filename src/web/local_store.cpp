@@ -1,5 +1,6 @@
 #include "web/local_store.h"
 
+#include <charconv>
 #include <cmath>
 #include <utility>
 
@@ -8,8 +9,17 @@ namespace web {
 LocalStore::LocalStore(TextArea& area, std::string key, Log log, Now now)
     : area_(area), key_(std::move(key)), log_(std::move(log)), now_(std::move(now)) {}
 
-std::string LocalStore::encode(const rt::ValueMap& values) {
+namespace {
+
+constexpr std::string_view kWrittenMark = "written ";
+
+}  // namespace
+
+std::string LocalStore::encode(const rt::ValueMap& values, uint64_t written) {
   std::string out = kFormatLine;
+  out += '\n';
+  out += kWrittenMark;
+  out += std::to_string(written);
   out += '\n';
   for (const auto& [key, value] : values) {
     if (value.isUnset()) continue;
@@ -21,10 +31,28 @@ std::string LocalStore::encode(const rt::ValueMap& values) {
   return out;
 }
 
-bool LocalStore::decode(const std::string& text, rt::ValueMap& out, int& skipped) {
+bool LocalStore::decode(const std::string& text, rt::ValueMap& out, int& skipped,
+                        uint64_t* written) {
   skipped = 0;
+  if (written) *written = 0;
   size_t start = text.find('\n');
   if (text.compare(0, start, kFormatLine) != 0) return false;
+  // The count of writes, on the line after the format's; an earlier build's text has none.
+  if (start != std::string::npos &&
+      text.compare(start + 1, kWrittenMark.size(), kWrittenMark) == 0) {
+    size_t end = text.find('\n', start + 1);
+    std::string_view digits(
+        text.data() + start + 1 + kWrittenMark.size(),
+        (end == std::string::npos ? text.size() : end) - start - 1 - kWrittenMark.size());
+    uint64_t n = 0;
+    auto [at, err] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
+    if (err == std::errc() && at == digits.data() + digits.size() && !digits.empty()) {
+      if (written) *written = n;
+    } else {
+      ++skipped;
+    }
+    start = end;
+  }
   while (start != std::string::npos && start + 1 < text.size()) {
     size_t end = text.find('\n', start + 1);
     std::string_view line(text.data() + start + 1,
@@ -52,15 +80,17 @@ std::string LocalStore::keepCopy(const std::string& text, const std::string& wha
   return area_.set(target, text) ? target : std::string();
 }
 
-void LocalStore::keepAside(const std::string& text, const std::string& why) {
+bool LocalStore::keepAside(const std::string& text, const std::string& why,
+                           const std::string& then) {
   std::string target = keepCopy(text, "broken");
   if (!target.empty()) {
     keptAside_ = target;
-    log_("the save " + why + ": kept as " + target + ", a new save begins");
-  } else {
-    log_("the save " + why +
-         " and could not be kept aside: it is left as it is and play is not saved");
+    log_("the save " + why + ": kept as " + target + then);
+    return true;
   }
+  log_("the save " + why +
+       " and could not be kept aside: it is left as it is and play is not saved");
+  return false;
 }
 
 std::string LocalStore::replaceAll(const rt::ValueMap& values, std::string& error) {
@@ -75,31 +105,85 @@ std::string LocalStore::replaceAll(const rt::ValueMap& values, std::string& erro
   rt::ValueMap next;
   for (const auto& [key, value] : values)
     if (!value.isUnset()) next.emplace(key, value);
-  if (!area_.set(key_, encode(next))) {
+  if (!store(std::move(next))) {
     error = "The house was not replaced: the browser would not store the new one.";
     return {};
   }
-  values_ = std::move(next);
   loaded_ = true;
   broken_ = false;  // whatever was there is kept under `kept`
   return kept;
 }
 
+bool LocalStore::store(rt::ValueMap values) {
+  std::string text = encode(values, written_count_ + 1);
+  if (!area_.set(key_, text)) return false;
+  ++written_count_;
+  values_ = std::move(values);
+  if (copy_) copy_->write(text);
+  if (written_) written_(values_);
+  return true;
+}
+
+std::optional<std::string> LocalStore::chooseText() {
+  std::optional<std::string> local = area_.get(key_);
+  std::optional<std::string> copy = copy_ ? copy_->text() : std::nullopt;
+  if (!copy) return local;
+  rt::ValueMap scratch;
+  int copySkipped = 0, localSkipped = 0;
+  uint64_t copyWritten = 0, localWritten = 0;
+  if (!decode(*copy, scratch, copySkipped, &copyWritten)) return local;
+  scratch.clear();
+  bool localReads = local && decode(*local, scratch, localSkipped, &localWritten);
+  // The copy is taken only when it is newer, or as new and whole where the area's is not.
+  if (localReads && (copyWritten < localWritten ||
+                     (copyWritten == localWritten && (copySkipped >= localSkipped))))
+    return local;
+  std::string from = "its copy in IndexedDB (written " + std::to_string(copyWritten) + " times)";
+  if (!local) {
+    log_("local storage holds no save: the game goes on from " + from);
+  } else if (!localReads) {
+    if (!keepAside(*local, "in local storage is not a save of this game",
+                   "; the game goes on from " + from)) {
+      broken_ = true;  // never written over; play goes on from the copy, unsaved
+      return copy;
+    }
+  } else {
+    std::string kept = keepCopy(*local, "older");
+    if (kept.empty()) {
+      log_("the save in local storage is older than " + from +
+           " and could not be kept aside: it is left as it is and play is not saved");
+      broken_ = true;
+      return copy;
+    }
+    log_("the save in local storage (written " + std::to_string(localWritten) +
+         " times) is older than " + from + ": kept as " + kept + ", the copy goes on");
+  }
+  // The area holds the house again at once; a refusal is mended by the next flush.
+  area_.set(key_, *copy);
+  return copy;
+}
+
 rt::ValueMap LocalStore::load() {
   loaded_ = true;
+  broken_ = false;
+  keptAside_.clear();
   values_.clear();
-  std::optional<std::string> text = area_.get(key_);
+  written_count_ = 0;
+  std::optional<std::string> text = chooseText();
   if (!text) return values_;
+  bool leftAlone = broken_;
   int skipped = 0;
-  if (!decode(*text, values_, skipped)) {
+  if (!decode(*text, values_, skipped, &written_count_)) {
     values_.clear();
-    keepAside(*text, "is not a save of this game");
-    if (keptAside_.empty()) broken_ = true;
+    if (!keepAside(*text, "is not a save of this game", ", a new save begins")) broken_ = true;
   } else if (skipped > 0) {
-    keepAside(*text, "has " + std::to_string(skipped) + " value" + (skipped > 1 ? "s" : "") +
-                         " that do not read back");
-    if (keptAside_.empty()) broken_ = true;
+    bool kept = keepAside(*text,
+                          "has " + std::to_string(skipped) + " value" + (skipped > 1 ? "s" : "") +
+                              " that do" + (skipped > 1 ? "" : "es") + " not read back",
+                          " whole; the game goes on with the values that do read back");
+    if (!kept) broken_ = true;
   }
+  broken_ = broken_ || leftAlone;
   return values_;
 }
 
@@ -114,9 +198,7 @@ bool LocalStore::write(const rt::ValueMap& changes) {
     else
       next[key] = value;
   }
-  if (!area_.set(key_, encode(next))) return false;
-  values_ = std::move(next);
-  return true;
+  return store(std::move(next));
 }
 
 }  // namespace web

@@ -138,6 +138,10 @@ TEST_F(LocalStoreTest, AnUnreadableSaveIsKeptAsideNeverWrittenOver) {
     EXPECT_EQ(area.items[kept], c.text);
     ASSERT_EQ(log.size(), 1u);
     EXPECT_NE(log[0].find(kept), std::string::npos);
+    // The line says what happens next: a fresh save, or the values that read back going on.
+    EXPECT_NE(log[0].find(c.kept.empty() ? "a new save begins" : "goes on with the values"),
+              std::string::npos)
+        << log[0];
 
     ASSERT_TRUE(store.write({{"room", Value(2)}}));
     rt::ValueMap now = c.kept;
@@ -244,6 +248,91 @@ TEST_F(LocalStoreTest, AHouseExportedOnTheDesktopComesInWhole) {
   rt::SaveTextValues made = rt::parseSaveText(text);
   ASSERT_TRUE(made.values) << made.error;
   EXPECT_EQ(rt::formatSaveText(*made.values).text, text);
+}
+
+// IndexedDB's copy as a string the page read at start; its writes are counted.
+struct FakeCopy : web::TextCopy {
+  std::optional<std::string> held;
+  std::vector<std::string> writes;
+  std::optional<std::string> text() override { return held; }
+  void write(const std::string& t) override { writes.push_back(t); }
+};
+
+TEST_F(LocalStoreTest, EveryWriteReachesTheSecondCopyCountedAndARefusedOneDoesNot) {
+  FakeCopy copy;
+  web::LocalStore store = open();
+  store.keepSecondCopy(copy);
+  std::vector<rt::ValueMap> told;
+  store.onWritten([&](const rt::ValueMap& v) { told.push_back(v); });
+  store.load();
+  ASSERT_TRUE(store.write({{"coin", Value(1)}}));
+  ASSERT_TRUE(store.write({{"coin", Value(2)}}));
+  area.refuse = true;
+  EXPECT_FALSE(store.write({{"coin", Value(3)}}));
+  ASSERT_EQ(copy.writes.size(), 2u);
+  EXPECT_EQ(copy.writes[1], area.items["whiskerhouse"]);
+  EXPECT_EQ(store.written(), 2u);
+  EXPECT_NE(copy.writes[1].find("\nwritten 2\n"), std::string::npos) << copy.writes[1];
+  ASSERT_EQ(told.size(), 2u);
+  EXPECT_EQ(told[1], (rt::ValueMap{{"coin", Value(2)}}));
+}
+
+TEST_F(LocalStoreTest, TheStartTakesTheNewerReadableCopyAndKeepsTheOther) {
+  const std::string head = std::string(web::LocalStore::kFormatLine) + "\n";
+  auto text = [&](int written, int coin) {
+    return head + "written " + std::to_string(written) + "\n\"coin\"\t" + std::to_string(coin) +
+           "\n";
+  };
+  struct Case {
+    const char* name;
+    std::optional<std::string> local, copy;
+    int coin;               // the house the game finds
+    const char* keptAs;     // the area's text kept under this key, or none
+    bool areaHoldsTheCopy;  // the area holds the copy's text again at once
+  };
+  const std::string earlier = head + "\"coin\"\t5\n";  // an earlier build's, no count
+  const Case cases[] = {
+      {"local storage gone", std::nullopt, text(7, 70), 70, nullptr, true},
+      {"the copy newer", text(3, 30), text(7, 70), 70, "whiskerhouse.older-1766473200000", true},
+      {"an earlier build's text", earlier, text(1, 10), 10, "whiskerhouse.older-1766473200000",
+       true},
+      {"the copy's last write never landed", text(8, 80), text(7, 70), 80, nullptr, false},
+      {"the same write", text(7, 70), text(7, 70), 70, nullptr, false},
+      {"no copy yet", earlier, std::nullopt, 5, nullptr, false},
+      {"the copy unreadable", text(3, 30), std::string("garbage"), 30, nullptr, false},
+      {"local storage unreadable", std::string("garbage"), text(2, 20), 20,
+       "whiskerhouse.broken-1766473200000", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    area.items.clear();
+    if (c.local) area.items["whiskerhouse"] = *c.local;
+    log.clear();
+    FakeCopy copy;
+    copy.held = c.copy;
+    web::LocalStore store = open();
+    store.keepSecondCopy(copy);
+    EXPECT_EQ(store.load(), (rt::ValueMap{{"coin", Value(c.coin)}}));
+    if (c.keptAs) {
+      EXPECT_EQ(area.items[c.keptAs], *c.local);
+      ASSERT_EQ(log.size(), 1u);
+      EXPECT_NE(log[0].find(c.keptAs), std::string::npos) << log[0];
+      EXPECT_NE(log[0].find("IndexedDB"), std::string::npos) << log[0];
+    }
+    if (c.areaHoldsTheCopy) {
+      EXPECT_EQ(area.items["whiskerhouse"], *c.copy);
+      EXPECT_EQ(log.size(), 1u);
+    } else {
+      EXPECT_TRUE(log.empty()) << log[0];
+    }
+    // The count goes on from the text taken, so the next start tells this write newest.
+    ASSERT_TRUE(store.write({{"room", Value(2)}}));
+    web::LocalStore again = open();
+    FakeCopy stale;
+    stale.held = c.copy;
+    again.keepSecondCopy(stale);
+    EXPECT_EQ(again.load(), (rt::ValueMap{{"coin", Value(c.coin)}, {"room", Value(2)}}));
+  }
 }
 
 }  // namespace
