@@ -451,7 +451,7 @@ async function player(tabs, base) {
   let open = false;
   await check('a saved game opens in the house', async () => {
     // The save goes in before the game's page first loads.
-    await tab.goto(`${base}manifest.json`);
+    await tab.goto(`${base}prefetch.json`);
     const seed = JSON.stringify(seededSave(Date.now()));
     await tab.eval(`localStorage.setItem(${JSON.stringify(kSaveKey)}, ${seed})`);
     await tab.goto(base);
@@ -583,7 +583,7 @@ async function carry(tabs, base) {
     { behavior: 'allow', downloadPath: downloads, browserContextId: contextId });
   let open = false;
   await check('the house control sits beside the stage, not over it', async () => {
-    await tab.goto(`${base}manifest.json`);
+    await tab.goto(`${base}prefetch.json`);
     await tab.eval(`localStorage.setItem(${JSON.stringify(kSaveKey)}, ${JSON.stringify(seededSave(Date.now()))})`);
     await tab.goto(base);
     await tab.gameUp();
@@ -762,7 +762,7 @@ async function pictures(tabs, base) {
       const reference = path.join(root, 'tests/pictures/references', `${state.name}.png`);
       expect(fs.existsSync(reference), `no desktop reference ${reference}`);
       const tab = await tabs.openTab(state.name, await tabs.newContext());
-      await tab.goto(`${base}manifest.json`);
+      await tab.goto(`${base}prefetch.json`);
       const save = JSON.stringify(pictureSave(Date.now(), state.save));
       await tab.eval(`localStorage.setItem(${JSON.stringify(kSaveKey)}, ${save})`);
       await tab.goto(base);

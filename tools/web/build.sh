@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Builds the browser version into build-web/site (plain static files). Needs emscripten;
-# ./play --web and ./test install it.
+# ./play --web and ./test install it. WH_WEB_BUILD=DIR builds in another folder (DIR/site).
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
-WEB_BUILD="$ROOT/build-web"
+WEB_BUILD="${WH_WEB_BUILD:-$ROOT/build-web}"
 # Debian's emscripten runs its JS optimiser on Debian's acorn, which lives here.
 export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
 if [ ! -f "$WEB_BUILD/build.ninja" ]; then

@@ -78,7 +78,10 @@ mergeInto(LibraryManager.library, {
         }
         _wh_on_art_loaded();
       };
-      img.src = WH.blobs.get(id) || ('art/' + id + '.svg');
+      var set = function () { img.src = WH.blobs.get(id) || ('art/' + id + '.svg'); };
+      // Bytes already on their way are waited for rather than fetched twice.
+      var wait = !WH.blobs.has(id) && WH.blobWait && WH.blobWait.get(id);
+      if (wait) wait.then(set); else set();
     },
     // Lets go of images not drawn for two seconds.
     restImages: function () {
@@ -341,30 +344,66 @@ mergeInto(LibraryManager.library, {
     });
     WH.installCarry();
     Module.whAudioState = function () { return WH.audio ? WH.audio.ctx.state : 'none'; };
-    // Everything the house may show is fetched in the background once the first frame is up.
-    Module.whPrefetch = function (manifest) {
-      var ids = manifest.art || [];
-      var i = 0;
-      // The bytes only, four at a time: images are made when a screen asks for them.
-      var next = function () {
-        if (i >= ids.length) return;
-        var id = ids[i++];
-        if (WH.blobs.has(id)) return next();
-        fetch('art/' + id + '.svg').then(function (r) {
-          if (!r.ok) throw new Error('HTTP ' + r.status);
-          return r.blob();
-        }).then(function (b) {
-          WH.blobs.set(id, URL.createObjectURL(b));
-        }).catch(function () {}).then(next);
-      };
-      for (var n = 0; n < 4; ++n) next();
-      // The effects decoded ahead, in the form this browser plays (the page chose it).
-      var au = WH.audioContext();
-      if (au && Module.whSounds) {
-        Object.keys(Module.whSounds).forEach(function (name) {
-          WH.sound(au.effects, Module.whSounds[name], function () {});
+    // Everything the house may show is fetched in the background once the first frame is up,
+    // in the order of need: the font, the art of the first screens (the list comes in the
+    // order the screens are met, `first` of them the start's), the effects, the rest of the
+    // art; music waits until the art is in (WH.prefetched). Resolves when the art is in.
+    WH.prefetched = new Promise(function (done) { WH.prefetchedDone = done; });
+    WH.blobWait = new Map();  // id -> the fetch of its bytes, while it is on its way
+    Module.whPrefetch = function (list) {
+      if (document.fonts) {
+        ['16px "WH Sans"', 'bold 16px "WH Sans"'].forEach(function (f) {
+          document.fonts.load(f).catch(function () {});  // wh_fonts_ready tells of a failure
         });
       }
+      var ids = list.art || [];
+      var first = Math.min(ids.length, list.first || 0);
+      var i = 0;
+      var asked = false;
+      var effectsOnce = function () {
+        // The effects decoded ahead, in the form this browser plays (the page chose it).
+        var au = !asked && WH.audioContext();
+        asked = true;
+        if (au && Module.whSounds) {
+          Object.keys(Module.whSounds).forEach(function (name) {
+            WH.sound(au.effects, Module.whSounds[name], function () {});
+          });
+        }
+      };
+      return new Promise(function (done) {
+        // The bytes only, three at a time (a screen's own asks get a connection too); images
+        // are made when a screen asks for them, from these bytes once they are here.
+        var busy = 0;
+        var one = function (id) {
+          ++busy;
+          var got = fetch('art/' + id + '.svg').then(function (r) {
+            if (!r.ok) throw new Error('HTTP ' + r.status);
+            return r.blob();
+          }).then(function (b) {
+            WH.blobs.set(id, URL.createObjectURL(b));
+          }).catch(function () {}).then(function () {
+            WH.blobWait.delete(id);
+            --busy;
+            pump();
+          });
+          WH.blobWait.set(id, got);
+        };
+        var pump = function () {
+          while (busy < 3 && i < ids.length) {
+            if (i === first) {
+              if (busy > 0) return;  // the start's art all in first
+              effectsOnce();
+            }
+            var id = ids[i++];
+            if (!WH.blobs.has(id) && !WH.blobWait.has(id)) one(id);
+          }
+          if (i >= ids.length && busy === 0) done();
+        };
+        pump();
+      }).then(function () {
+        effectsOnce();
+        WH.prefetchedDone();
+      });
     };
   },
 
@@ -565,12 +604,11 @@ mergeInto(LibraryManager.library, {
   wh_fonts_ready: function () {
     if (WH.fonts === 0) {
       WH.fonts = 1;
-      var faces = [
-        new FontFace('WH Sans', 'url(fonts/DejaVuSans.ttf)', {weight: 'normal'}),
-        new FontFace('WH Sans', 'url(fonts/DejaVuSans-Bold.ttf)', {weight: 'bold'}),
-      ];
-      Promise.all(faces.map(function (f) {
-        return f.load().then(function (loaded) { document.fonts.add(loaded); });
+      // The faces the page declares (its @font-face rules: the game's font as WOFF2).
+      Promise.all(['16px "WH Sans"', 'bold 16px "WH Sans"'].map(function (f) {
+        return document.fonts.load(f).then(function (got) {
+          if (!got.length) throw new Error(f + ' is not there');
+        });
       })).catch(function (e) {
         console.log('whiskerhouse: the font did not load (' + e + '); text uses the browser\'s');
       }).then(function () {
@@ -624,7 +662,12 @@ mergeInto(LibraryManager.library, {
     if (au.current && au.current.src) au.current.src.stop();
     var cur = {run: run, left: Math.max(1, repeats), src: null};
     au.current = cur;
-    WH.sound(au.music, 'music/' + UTF8ToString(p), function (buffer) {
+    var file = 'music/' + UTF8ToString(p);
+    // Music is fetched last, once the art is in (it is large and nothing waits for it).
+    (WH.prefetched || Promise.resolve()).then(function () {
+      WH.sound(au.music, file, play);
+    });
+    var play = function (buffer) {
       if (au.current !== cur || !buffer) return;
       var once = function () {
         var src = au.ctx.createBufferSource();
@@ -640,7 +683,7 @@ mergeInto(LibraryManager.library, {
         src.start();
       };
       once();
-    });
+    };
   },
 
   wh_audio_stop__deps: ['$WH'],
