@@ -28,4 +28,49 @@ TEST(Finger, TheFirstSourceDownIsTheFingerUntilItLifts) {
   EXPECT_EQ(f.touch(Phase::Down, 9), EventType::PointerDown);
 }
 
+// A thumb resting on the glass while another finger swipes: the swipe is the finger; the thumb
+// is lifted off the stage, never tapping what it rests on.
+TEST(Finger, ATouchComingDownWhileTheFingerRestsTakesItOver) {
+  struct Case {
+    const char* name;
+    double movedBy;  // how far the first touch moved before the second came down
+    bool takenOver;
+  };
+  const Case cases[] = {
+      {"a thumb at rest", 0, true},
+      {"a thumb that shifts a little", Finger::kRestSlop - 1, true},
+      {"a finger already dragging", Finger::kRestSlop + 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Finger f;
+    EXPECT_EQ(f.touch(Phase::Down, 1, 100, 700).type, EventType::PointerDown);
+    if (c.movedBy > 0) {
+      EXPECT_EQ(f.touch(Phase::Move, 1, 100 + c.movedBy, 700).type, EventType::PointerMove);
+    }
+    Finger::Heard second = f.touch(Phase::Down, 2, 300, 400);
+    EXPECT_EQ(second.handover, c.takenOver);
+    if (!c.takenOver) {
+      EXPECT_EQ(second.type, std::nullopt);
+      EXPECT_EQ(f.touch(Phase::Move, 2, 200, 400).type, std::nullopt);
+      EXPECT_EQ(f.touch(Phase::Up, 1, 120, 700).type, EventType::PointerUp);
+      continue;
+    }
+    EXPECT_EQ(second.type, EventType::PointerDown);
+    EXPECT_EQ(second.liftX, 100);
+    EXPECT_GT(second.liftY, 100000) << "lifted far below any screen, straight down";
+    EXPECT_EQ(f.touch(Phase::Move, 2, 150, 405).type, EventType::PointerMove);
+    EXPECT_EQ(f.touch(Phase::Move, 1, 101, 700).type, std::nullopt) << "the thumb is no finger";
+    EXPECT_EQ(f.touch(Phase::Up, 1, 101, 700).type, std::nullopt);
+    EXPECT_EQ(f.touch(Phase::Up, 2, 60, 410).type, EventType::PointerUp);
+    // The swiping finger moved: a touch coming down now is a second touch again.
+    EXPECT_EQ(f.touch(Phase::Down, 3, 10, 10).type, EventType::PointerDown);
+    EXPECT_EQ(f.touch(Phase::Move, 3, 60, 10).type, EventType::PointerMove);
+    EXPECT_FALSE(f.touch(Phase::Down, 4, 10, 10).handover);
+  }
+  Finger mouse;
+  EXPECT_EQ(mouse.mouse(Phase::Down), EventType::PointerDown);
+  EXPECT_FALSE(mouse.touch(Phase::Down, 5, 0, 0).handover) << "the mouse repeated as touch";
+}
+
 }  // namespace
