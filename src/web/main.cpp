@@ -57,6 +57,14 @@ class WebShell {
   // --- events from the page
   void pointer(rt::EventType type, double cssX, double cssY) {
     if (left_) return;
+    // A finger that comes down while the canvas shows a frame older than the stage (before the
+    // first frame, or while a new screen's art loads) touched a picture that is gone: that
+    // touch goes nowhere, up to its release.
+    if (type == rt::EventType::PointerDown) unseen_ = !shown_ || behind_;
+    if (unseen_) {
+      if (type == rt::EventType::PointerUp) unseen_ = false;
+      return;
+    }
     const host::Letterbox& lb = painter_.letterbox();
     rt::Event e{type};
     lb.toStage(cssX * ratio_, cssY * ratio_, e.x, e.y);
@@ -150,7 +158,8 @@ class WebShell {
   const std::string& screens() const { return screens_; }
   const host::Letterbox& letterbox() const { return painter_.letterbox(); }
   std::string stats() const {
-    return "ticks=" + std::to_string(ticks_) + " presents=" + std::to_string(presents_);
+    return "ticks=" + std::to_string(ticks_) + " presents=" + std::to_string(presents_) +
+           " behind=" + (behind_ || !shown_ ? "1" : "0");
   }
   double ratio() const { return ratio_; }
 
@@ -195,11 +204,13 @@ class WebShell {
     // Until all it shows is loaded the canvas keeps the frame before; the page says when
     // something arrives.
     if (!painter_.ready(list_)) {
+      behind_ = true;
       pacing_.redraw();
       stage_.clearChanged();
       return;
     }
     painter_.draw(list_, outW_, outH_, settle);
+    behind_ = false;
     ++presents_;
     pacing_.drawn();
     stage_.clearChanged();
@@ -251,6 +262,8 @@ class WebShell {
   uint64_t ticks_ = 0, presents_ = 0;  // for the page's questions
   std::string screens_, lastScreen_;   // every root label reached, oldest first
   bool shown_ = false, left_ = false, gestureBack_ = false;
+  bool behind_ = false;  // the canvas shows a frame before the stage's: its art is loading
+  bool unseen_ = false;  // the finger came down on such a frame: none of it reaches the game
   bool asking_ = false;  // the exit service's question is open
   bool guarded_ = true;  // the history holds the guard entry the page put there
 };
