@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,15 +29,28 @@ namespace {
 
 using Phase = host::Finger::Phase;
 
+// The save's second copy, in the page's IndexedDB: its text as the page read it before the
+// game started; writes go to the page, which lands them later.
+class IndexedCopy : public web::TextCopy {
+ public:
+  explicit IndexedCopy(std::optional<std::string> text) : text_(std::move(text)) {}
+  std::optional<std::string> text() override { return text_; }
+  void write(const std::string& text) override { wh_copy_write(text.c_str()); }
+
+ private:
+  std::optional<std::string> text_;
+};
+
 class WebShell {
  public:
-  explicit WebShell(const host::GameData& data)
-      : backend_(
+  WebShell(const host::GameData& data, std::optional<std::string> copyText)
+      : copy_(std::move(copyText)),
+        backend_(
             area_, settings::kAppId, [this](const std::string& l) { log_.debug(l); },
             [this] { return clock_.nowMs(); }),
         app_([this] { leave(); }, [this] { askToLeave(); }),
         game_(data, host::Platform{clock_, audio_, probe_, web_, extensions_, log_, app_},
-              backend_),
+              withCopy()),
         stage_(game_.stage()) {}
 
   void start() {
@@ -67,7 +81,7 @@ class WebShell {
     }
     const host::Letterbox& lb = painter_.letterbox();
     rt::Event e{type};
-    lb.toStage(cssX * ratio_, cssY * ratio_, e.x, e.y);
+    lb.toStage((cssX - cssLeft_) * ratio_, (cssY - cssTop_) * ratio_, e.x, e.y);
     stage_.post(std::move(e));
   }
   void backKey(bool gesture) {
@@ -93,7 +107,10 @@ class WebShell {
     if (visible) {
       game_.activate();
       pacing_.redraw();
-    } else if (game_.deactivate()) {
+      return;
+    }
+    if (game_.active()) audio_.goingBehind();  // the music stopped now goes on when shown
+    if (game_.deactivate()) {
       tickOnce();
     }
   }
@@ -162,6 +179,9 @@ class WebShell {
            " behind=" + (behind_ || !shown_ ? "1" : "0");
   }
   double ratio() const { return ratio_; }
+  // The canvas's corner in the page's client pixels.
+  double cssLeft() const { return cssLeft_; }
+  double cssTop() const { return cssTop_; }
 
  private:
   void tickOnce() {
@@ -187,10 +207,24 @@ class WebShell {
     if (screens_.size() > 4096) screens_.erase(0, screens_.find(' ', screens_.size() / 2) + 1);
   }
 
+  // The second copy kept from the first load on; the persistent storage asked for once the
+  // save holds a game the player has begun (the tutorial done), once a page load.
+  web::LocalStore& withCopy() {
+    backend_.keepSecondCopy(copy_);
+    backend_.onWritten([this](const rt::ValueMap& values) {
+      if (persistAsked_) return;
+      auto ft = values.find("ft");
+      if (ft == values.end() || !ft->second.get<bool>() || !*ft->second.get<bool>()) return;
+      persistAsked_ = true;
+      wh_storage_persist();
+    });
+    return backend_;
+  }
+
   bool fitCanvas() {
     int w = 0, h = 0;
     double ratio = 1;
-    bool changed = wh_page_fit_canvas(&w, &h, &ratio) != 0;
+    bool changed = wh_page_fit_canvas(&w, &h, &ratio, &cssLeft_, &cssTop_) != 0;
     outW_ = w;
     outH_ = h;
     ratio_ = ratio > 0 ? ratio : 1;
@@ -246,6 +280,7 @@ class WebShell {
   web::ConsoleLog log_;  // first in, last out: everything below logs through it
   web::PageClock clock_;
   web::LocalStorageArea area_;
+  IndexedCopy copy_;
   web::LocalStore backend_;
   web::PageAudio audio_;
   web::PageProbe probe_;
@@ -259,6 +294,8 @@ class WebShell {
   rt::DrawList list_;
   int outW_ = 0, outH_ = 0;
   double ratio_ = 1;
+  double cssLeft_ = 0, cssTop_ = 0;
+  bool persistAsked_ = false;
   uint64_t ticks_ = 0, presents_ = 0;  // for the page's questions
   std::string screens_, lastScreen_;   // every root label reached, oldest first
   bool shown_ = false, left_ = false, gestureBack_ = false;
@@ -269,6 +306,7 @@ class WebShell {
 };
 
 WebShell* theShell = nullptr;
+host::GameData gameData;  // loaded once by main()
 
 host::Finger finger;
 
@@ -279,7 +317,12 @@ EM_BOOL onTouch(int type, const EmscriptenTouchEvent* e, void*) {
   for (int i = 0; i < e->numTouches; ++i) {
     const EmscriptenTouchPoint& t = e->touches[i];
     if (!t.isChanged) continue;
-    if (auto to = finger.touch(phase, t.identifier)) theShell->pointer(*to, t.clientX, t.clientY);
+    host::Finger::Heard heard = finger.touch(phase, t.identifier, t.clientX, t.clientY);
+    if (heard.handover) {  // a resting thumb gave the finger up: lifted off the stage first
+      theShell->pointer(rt::EventType::PointerMove, heard.liftX, heard.liftY);
+      theShell->pointer(rt::EventType::PointerUp, heard.liftX, heard.liftY);
+    }
+    if (heard.type) theShell->pointer(*heard.type, t.clientX, t.clientY);
   }
   return EM_TRUE;  // no mouse events made up from the touch, no scrolling, no zoom
 }
@@ -329,6 +372,15 @@ std::string queryLine(const std::string& line);
 
 // Called by the page.
 extern "C" {
+// The house is this tab's now: the game starts on the save (the page read its second copy,
+// `copy`, null when there is none).
+EMSCRIPTEN_KEEPALIVE void wh_on_house_ours(const char* copy) {
+  if (theShell) return;
+  theShell = new WebShell(gameData, copy ? std::optional<std::string>(copy) : std::nullopt);
+  installInput();
+  theShell->start();
+  emscripten_set_main_loop([] { theShell->frame(); }, 0, false);
+}
 EMSCRIPTEN_KEEPALIVE void wh_on_pagehide() {
   if (theShell) theShell->setVisible(false);
 }
@@ -426,7 +478,8 @@ std::string queryLine(const std::string& line) {
     if (!st.reachablePoint(*c, x, y)) return "none";
     double ox = 0, oy = 0;
     theShell->letterbox().toOutput(x, y, ox, oy);
-    return num(ox / theShell->ratio()) + " " + num(oy / theShell->ratio());
+    return num(ox / theShell->ratio() + theShell->cssLeft()) + " " +
+           num(oy / theShell->ratio() + theShell->cssTop());
   }
   return "error unknown query";
 }
@@ -434,7 +487,7 @@ std::string queryLine(const std::string& line) {
 }  // namespace
 
 int main() {
-  static host::GameData data;
+  host::GameData& data = gameData;
   host::StartupFault fault = host::loadGame(data, platform::assetDir());
   if (!fault.unreadable.empty()) {
     wh_page_fail(("The game's files could not be read: " + fault.unreadable).c_str());
@@ -447,9 +500,7 @@ int main() {
     return 1;
   }
   wh_page_install();
-  theShell = new WebShell(data);
-  installInput();
-  theShell->start();
-  emscripten_set_main_loop([] { theShell->frame(); }, 0, false);
+  // The game starts once the house is this tab's (wh_on_house_ours).
+  wh_page_claim_house();
   return 0;
 }

@@ -7,9 +7,18 @@ extern "C" {
 // The page: events the html5 API has no callback for (pagehide, the back gesture, the
 // first touch that unlocks audio), the canvas sized to the viewport at the pixel ratio.
 void wh_page_install();
-// Sets the canvas's backing store to the viewport times the device pixel ratio; returns
-// whether it changed. *w, *h: the backing size; *ratio: backing pixels per CSS pixel.
-int wh_page_fit_canvas(int* w, int* h, double* ratio);
+// Fits the canvas to what the player sees: the visual viewport (a browser's toolbar showing
+// makes it shorter than the layout viewport) inside the safe area's insets, its backing store
+// at the device pixel ratio; in landscape on a phone, the hint to turn it shows over the
+// letterboxed game. Returns whether the backing changed. *w, *h: the backing size; *ratio:
+// backing pixels per CSS pixel; *left, *top: the canvas's corner in the page's client pixels,
+// where touches are measured from.
+int wh_page_fit_canvas(int* w, int* h, double* ratio, double* left, double* top);
+// Asks for the house: the page holds it while no other tab of the same page does (Web Locks;
+// a BroadcastChannel where a browser has none), else says "The house is open in another tab"
+// and waits until that tab closes. Then it reads the save's second copy (IndexedDB) and calls
+// wh_on_house_ours with its text (null when there is none).
+void wh_page_claim_house();
 // Leaves the page as the back key's default would leave an app: back in the history, or,
 // with nothing to go back to, a note that a tap brings the house back. `guarded`: the back
 // gesture's guard entry is still in the history (the back key was a key, not the gesture).
@@ -34,6 +43,11 @@ void wh_page_fail(const char* why);
 // Local storage.
 char* wh_storage_get(const char* key);
 int wh_storage_set(const char* key, const char* text);
+// The save's second copy in IndexedDB, written later, newest text last; a failure is logged
+// once.
+void wh_copy_write(const char* text);
+// Asks the browser to keep the page's storage through its evictions (once).
+void wh_storage_persist();
 
 // Drawing on the canvas, in backing pixels. Art ids and text lines come as bytes and a length
 // (pieces of the draw list, not terminated).
@@ -55,7 +69,8 @@ void wh_draw_end();
 
 // Sound through WebAudio, all into one gain node.
 void wh_audio_effect(const char* name);
-void wh_audio_music(const char* file, int repeats, double run);
+// resumes: the run held when the page went behind goes on where it was, as `run`.
+void wh_audio_music(const char* file, int repeats, double run, int resumes);
 void wh_audio_stop(double run);
 void wh_audio_volume(double v);
 }

@@ -28,9 +28,9 @@ void ConsoleLog::debug(std::string_view line) {
 }
 
 rt::ChannelId PageAudio::playMusic(const std::string& file, int repeats) {
-  rt::ChannelId run = runs_.begin();
-  wh_audio_music(file.c_str(), repeats, static_cast<double>(run));
-  return run;
+  host::MusicRuns::Begun run = runs_.begin(file, repeats);
+  wh_audio_music(file.c_str(), repeats, static_cast<double>(run.run), run.resumes ? 1 : 0);
+  return run.run;
 }
 
 void PageAudio::stopChannel(rt::ChannelId id) {

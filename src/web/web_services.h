@@ -37,6 +37,8 @@ class PageAudio : public rt::AudioDevice {
 
   // The page reported `run` over; true when that is a completion to post to the stage.
   bool runEnded(rt::ChannelId run) { return runs_.ended(run); }
+  // The page is going behind: the music the game stops now is held where it was.
+  void goingBehind() { runs_.goingBehind(); }
 
  private:
   host::MusicRuns runs_;

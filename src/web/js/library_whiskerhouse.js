@@ -314,6 +314,169 @@ mergeInto(LibraryManager.library, {
         WH.closeCarry();
       }, {capture: true});
     },
+
+    // --- the page on the phone: the canvas on what the player sees, the house held by one tab
+
+    // The canvas's rectangle in client pixels: the visual viewport (a toolbar showing makes it
+    // shorter than the layout viewport) less the safe area's insets. It places the canvas, and
+    // the page's questions over the stage, there; in landscape on a phone the hint to turn it
+    // shows.
+    fit: function () {
+      var vv = window.visualViewport;
+      var vw = vv ? vv.width : window.innerWidth, vh = vv ? vv.height : window.innerHeight;
+      var left = vv ? vv.offsetLeft : 0, top = vv ? vv.offsetTop : 0;
+      var safe = document.getElementById('safe-area');
+      var cs = safe ? getComputedStyle(safe) : null;
+      var inset = function (side) { return cs ? parseFloat(cs['padding' + side]) || 0 : 0; };
+      var l = inset('Left'), t = inset('Top'), rr = inset('Right'), b = inset('Bottom');
+      var r = {left: left + l, top: top + t, width: Math.max(1, vw - l - rr),
+               height: Math.max(1, vh - t - b)};
+      var st = WH.canvas.style, px = function (v) { return v + 'px'; };
+      st.left = px(r.left);
+      st.top = px(r.top);
+      st.width = px(r.width);
+      st.height = px(r.height);
+      // The stage's box inside it, as the letterbox places it, for the questions over it.
+      var s = Math.min(r.width / 720, r.height / 1280);
+      var root = document.documentElement.style;
+      root.setProperty('--stage-w', px(720 * s));
+      root.setProperty('--stage-h', px(1280 * s));
+      root.setProperty('--stage-x', px(r.left + r.width / 2));
+      root.setProperty('--stage-y', px(r.top + r.height / 2));
+      var turn = document.getElementById('turn');
+      if (turn) {
+        var phone = window.matchMedia && matchMedia('(pointer: coarse)').matches;
+        turn.hidden = !(phone && vw > vh);
+      }
+      return r;
+    },
+
+    // The house is one tab's at a time: `ours` runs once it is this tab's, `waiting` first
+    // when another tab holds it. Web Locks hold it until the tab is gone; without them, tabs
+    // ask each other over a BroadcastChannel.
+    claimHouse: function (waiting, ours) {
+      var name = 'whiskerhouse-house';
+      var forever = function () {
+        ours();
+        return new Promise(function () {});  // held while the page lives
+      };
+      if (navigator.locks && navigator.locks.request) {
+        navigator.locks.request(name, {ifAvailable: true}, function (lock) {
+          if (lock) return forever();
+          waiting();
+          navigator.locks.request(name, forever);
+        });
+        return;
+      }
+      if (!window.BroadcastChannel) return ours();
+      var ch = new BroadcastChannel(name);
+      var me = Math.random(), mine = false, asking = false, heard = false, told = false;
+      var ask = function () {
+        if (mine || asking) return;
+        asking = true;
+        heard = false;
+        ch.postMessage({what: 'ask', id: me});
+        setTimeout(function () {
+          asking = false;
+          if (mine) return;
+          if (heard) {
+            if (!told) waiting();
+            told = true;
+            return;
+          }
+          mine = true;
+          clearInterval(again);
+          ours();
+        }, 300);
+      };
+      ch.onmessage = function (e) {
+        var m = e.data || {};
+        if (m.what === 'ask' && mine) ch.postMessage({what: 'held'});
+        else if (m.what === 'held' && !mine) heard = true;
+        // Two tabs asking at once: the one with the smaller number goes first.
+        else if (m.what === 'ask' && asking && m.id < me) heard = true;
+        else if (m.what === 'free' && !mine) setTimeout(ask, Math.random() * 100);
+      };
+      // A tab that died says nothing: ask again now and then.
+      var again = setInterval(ask, 2000);
+      window.addEventListener('pagehide', function () {
+        if (mine) ch.postMessage({what: 'free'});
+      });
+      // Back from the back-forward cache, the house may be another tab's by now: ask again.
+      window.addEventListener('pageshow', function (e) {
+        if (e.persisted && mine) location.reload();
+      });
+      ask();
+    },
+
+    // The save's second copy: IndexedDB "whiskerhouse", store "save", one text under the
+    // save's key. Opened once; a failure is logged once and costs nothing else.
+    copyKey: 'whiskerhouse',
+    copyDb: null,
+    copyNext: null,
+    copyBusy: false,
+    copyFailed: false,
+    copyOff: false,  // the copy could not be read: never written over blind
+    copyFail: function (what, e) {
+      if (WH.copyFailed) return;
+      WH.copyFailed = true;
+      console.log('whiskerhouse: the save\'s second copy (IndexedDB) ' + what + ': ' +
+        (e && (e.message || e.name) || e) + '; the save in local storage goes on alone');
+    },
+    openCopy: function () {
+      if (WH.copyDb) return WH.copyDb;
+      WH.copyDb = new Promise(function (ok, fail) {
+        if (!window.indexedDB) return fail(new Error('there is no IndexedDB'));
+        var req = indexedDB.open('whiskerhouse', 1);
+        req.onupgradeneeded = function () { req.result.createObjectStore('save'); };
+        req.onsuccess = function () { ok(req.result); };
+        req.onerror = function () { fail(req.error); };
+        req.onblocked = function () { fail(new Error('another tab holds an older version')); };
+      });
+      return WH.copyDb;
+    },
+    // The copy's text, or null; a copy that cannot be read is never written over.
+    readCopy: function () {
+      var read = WH.openCopy().then(function (db) {
+        return new Promise(function (ok, fail) {
+          var req = db.transaction('save', 'readonly').objectStore('save').get(WH.copyKey);
+          req.onsuccess = function () {
+            ok(typeof req.result === 'string' ? req.result : null);
+          };
+          req.onerror = function () { fail(req.error); };
+        });
+      });
+      var slow = new Promise(function (ok, fail) {
+        setTimeout(function () { fail(new Error('no answer within 10 s')); }, 10000);
+      });
+      return Promise.race([read, slow]).catch(function (e) {
+        WH.copyOff = true;
+        WH.copyFail('could not be read', e);
+        return null;
+      });
+    },
+    // The newest text only: a write still on its way is followed by the last one asked.
+    writeCopy: function (text) {
+      if (WH.copyOff) return;
+      WH.copyNext = text;
+      if (WH.copyBusy) return;
+      WH.copyBusy = true;
+      WH.openCopy().then(function (db) {
+        var t = WH.copyNext;
+        WH.copyNext = null;
+        return new Promise(function (ok, fail) {
+          var tx = db.transaction('save', 'readwrite');
+          tx.objectStore('save').put(t, WH.copyKey);
+          tx.oncomplete = ok;
+          tx.onabort = tx.onerror = function () { fail(tx.error); };
+        });
+      }).catch(function (e) {
+        WH.copyFail('was not written', e);
+      }).then(function () {
+        WH.copyBusy = false;
+        if (WH.copyNext !== null) WH.writeCopy(WH.copyNext);
+      });
+    },
   },
 
   wh_page_install__deps: ['$WH'],
@@ -331,6 +494,21 @@ mergeInto(LibraryManager.library, {
       window.addEventListener(t, unlock, {capture: true, passive: true});
     });
     window.addEventListener('pagehide', function () { WH.gone = true; _wh_on_pagehide(); });
+    // Sound rests while the page is hidden and goes on when it shows.
+    document.addEventListener('visibilitychange', function () {
+      var au = WH.audio;
+      if (!au) return;
+      if (document.hidden) {
+        WH.audioWasRunning = au.ctx.state === 'running';
+        if (WH.audioWasRunning) au.ctx.suspend();
+      } else if (WH.audioWasRunning) {
+        au.ctx.resume();
+      }
+    });
+    // A toolbar coming or going, the keyboard, a turn: the canvas fits again at the next frame;
+    // the hint and the questions' box follow at once.
+    if (window.visualViewport) window.visualViewport.addEventListener('resize', WH.fit);
+    window.addEventListener('resize', WH.fit);
     // The back gesture: a guard entry in the history, so going back first reaches the game.
     // A reload stays on the guard it had: no second one.
     if (!(history.state && history.state.whiskerhouse)) history.pushState({whiskerhouse: 1}, '');
@@ -343,6 +521,11 @@ mergeInto(LibraryManager.library, {
       _wh_on_back_gesture();
     });
     WH.installCarry();
+    ['elsewhere-panel', 'turn-panel'].forEach(function (id) {
+      var svg = document.getElementById(id);
+      if (svg) WH.drawPanel(svg, 8, 8, 584, 324);
+    });
+    WH.fit();
     Module.whAudioState = function () { return WH.audio ? WH.audio.ctx.state : 'none'; };
     // Everything the house may show is fetched in the background once the first frame is up,
     // in the order of need: the font, the art of the first screens (the list comes in the
@@ -350,6 +533,15 @@ mergeInto(LibraryManager.library, {
     // art; music waits until the art is in (WH.prefetched). Resolves when the art is in.
     WH.prefetched = new Promise(function (done) { WH.prefetchedDone = done; });
     WH.blobWait = new Map();  // id -> the fetch of its bytes, while it is on its way
+    // The splashes' bytes, which the page fetched before the game started.
+    if (window.whWorker && whWorker.early) {
+      whWorker.early.forEach(function (url, id) {
+        WH.blobWait.set(id, url.then(function (u) {
+          if (u) WH.blobs.set(id, u);
+          WH.blobWait.delete(id);
+        }));
+      });
+    }
     Module.whPrefetch = function (list) {
       if (document.fonts) {
         ['16px "WH Sans"', 'bold 16px "WH Sans"'].forEach(function (f) {
@@ -408,10 +600,11 @@ mergeInto(LibraryManager.library, {
   },
 
   wh_page_fit_canvas__deps: ['$WH'],
-  wh_page_fit_canvas: function (wp, hp, rp) {
+  wh_page_fit_canvas: function (wp, hp, rp, lp, tp) {
+    var r = WH.fit();
     var ratio = window.devicePixelRatio || 1;
-    var cw = Math.max(1, Math.round(window.innerWidth * ratio));
-    var ch = Math.max(1, Math.round(window.innerHeight * ratio));
+    var cw = Math.max(1, Math.round(r.width * ratio));
+    var ch = Math.max(1, Math.round(r.height * ratio));
     var changed = WH.canvas.width !== cw || WH.canvas.height !== ch;
     if (changed) {
       WH.canvas.width = cw;
@@ -419,8 +612,50 @@ mergeInto(LibraryManager.library, {
     }
     HEAP32[wp >> 2] = cw;
     HEAP32[hp >> 2] = ch;
-    HEAPF64[rp >> 3] = cw / Math.max(1, window.innerWidth);
+    HEAPF64[rp >> 3] = cw / Math.max(1, r.width);
+    HEAPF64[lp >> 3] = r.left;
+    HEAPF64[tp >> 3] = r.top;
     return changed ? 1 : 0;
+  },
+
+  wh_page_claim_house__deps: ['$WH'],
+  wh_page_claim_house: function () {
+    var note = document.getElementById('elsewhere');
+    WH.claimHouse(function () {
+      if (note) note.hidden = false;
+      // The loading note has nothing to say while the house is elsewhere.
+      var loading = document.getElementById('loading');
+      if (loading) loading.hidden = true;
+    }, function () {
+      WH.readCopy().then(function (text) {
+        if (note) note.hidden = true;
+        var loading = document.getElementById('loading');
+        if (loading) loading.hidden = false;
+        var p = text === null ? 0 : WH.out(text);
+        try {
+          _wh_on_house_ours(p);
+        } finally {
+          if (p) _free(p);
+        }
+      });
+    });
+  },
+
+  wh_copy_write__deps: ['$WH'],
+  wh_copy_write: function (tp) { WH.writeCopy(UTF8ToString(tp)); },
+
+  wh_storage_persist: function () {
+    // Kept through the browser's evictions once the player has a house; the browser may
+    // grant it, refuse it or ask the player itself, once.
+    if (!navigator.storage || !navigator.storage.persist) return;
+    navigator.storage.persisted().then(function (already) {
+      return already || navigator.storage.persist();
+    }).then(function (kept) {
+      Module.whPersisted = kept;
+      if (!kept) console.log('whiskerhouse: the browser keeps the save as it keeps any page\'s data (no persistent storage)');
+    }, function (e) {
+      console.log('whiskerhouse: persistent storage could not be asked for: ' + e);
+    });
   },
 
   wh_page_leave__deps: ['$WH'],
@@ -656,13 +891,20 @@ mergeInto(LibraryManager.library, {
   },
 
   wh_audio_music__deps: ['$WH'],
-  wh_audio_music: function (p, repeats, run) {
+  wh_audio_music: function (p, repeats, run, resumes) {
     var au = WH.audioContext();
     if (!au) return;
     if (au.current && au.current.src) au.current.src.stop();
-    var cur = {run: run, left: Math.max(1, repeats), src: null};
-    au.current = cur;
     var file = 'music/' + UTF8ToString(p);
+    var cur = {run: run, left: Math.max(1, repeats), src: null, file: file, at: 0, offset: 0};
+    // The run held as the page went behind goes on where it was.
+    var held = au.held;
+    au.held = null;
+    if (resumes && held && held.file === file) {
+      cur.left = held.left;
+      cur.offset = held.offset;
+    }
+    au.current = cur;
     // Music is fetched last, once the art is in (it is large and nothing waits for it).
     (WH.prefetched || Promise.resolve()).then(function () {
       WH.sound(au.music, file, play);
@@ -680,7 +922,11 @@ mergeInto(LibraryManager.library, {
           _wh_on_music_ended(run);
         };
         cur.src = src;
-        src.start();
+        // From the held place the first time, from the top after.
+        var from = cur.offset < buffer.duration ? cur.offset : 0;
+        cur.offset = 0;
+        cur.at = au.ctx.currentTime - from;
+        src.start(0, from);
       };
       once();
     };
@@ -690,8 +936,14 @@ mergeInto(LibraryManager.library, {
   wh_audio_stop: function (run) {
     var au = WH.audio;
     if (!au || !au.current || au.current.run !== run) return;
-    var src = au.current.src;
+    var cur = au.current;
+    var src = cur.src;
     au.current = null;
+    // Where it was, should the game ask for it again as the page comes back (a stop it makes
+    // as it goes behind): the same repeat, the same second.
+    var played = src && src.buffer ? au.ctx.currentTime - cur.at : 0;
+    au.held = {file: cur.file, left: cur.left,
+               offset: src && src.buffer ? Math.max(0, played % src.buffer.duration) : cur.offset};
     if (src) src.stop();
   },
 
