@@ -8,12 +8,10 @@
 
 #include "app/game.h"
 #include "build_settings.h"
+#include "headless/shot.h"
 #include "host/game.h"
 #include "platform/assets.h"
 #include "platform/sqlite_store.h"
-#ifdef WH_HAVE_RENDERER
-#include "render/shot.h"
-#endif
 
 namespace headless {
 namespace {
@@ -501,15 +499,10 @@ std::vector<std::string> Driver::cmdTree(const Words& w, std::string_view) {
 }
 
 std::vector<std::string> Driver::cmdShot(const Words& w, std::string_view) {
-#ifdef WH_HAVE_RENDERER
   std::string err;
-  if (!render::writeShot(*stage_, std::string(w[1]), options_.assetDir, &err))
+  if (!writeShot(*stage_, std::string(w[1]), options_.assetDir, &err))
     throw ScriptError("shot: " + err);
   return {};
-#else
-  (void)w;
-  throw ScriptError("shot: this build has no renderer");
-#endif
 }
 
 namespace {

@@ -39,6 +39,13 @@ bool writePng(const void* pixels, int w, int h, int pitch, const std::string& pa
 
 bool writeShot(const rt::Stage& stage, const std::string& pngPath, const std::string& assetDir,
                std::string* error) {
+  rt::DrawList list;
+  stage.buildDrawList(list);
+  return writeShot(list, pngPath, assetDir, error);
+}
+
+bool writeShot(const rt::DrawList& list, const std::string& pngPath, const std::string& assetDir,
+               std::string* error) {
   auto fail = [&](const std::string& what) {
     if (error) *error = what + ": " + SDL_GetError();
     return false;
@@ -61,8 +68,6 @@ bool writeShot(const rt::Stage& stage, const std::string& pngPath, const std::st
     std::vector<std::string> problems;
     {
       Renderer renderer(sdl, assetDir, [&](const std::string& line) { problems.push_back(line); });
-      rt::DrawList list;
-      stage.buildDrawList(list);
       renderer.draw(list, /*settle=*/true);
       SDL_RenderPresent(sdl);
     }

@@ -5,7 +5,8 @@
 
 namespace rt {
 class Stage;
-}
+struct DrawList;
+}  // namespace rt
 
 namespace render {
 
@@ -18,6 +19,9 @@ bool writePng(const void* pixels, int w, int h, int pitch, const std::string& pa
 // Art or text that can't be drawn (a missing or broken SVG, no font) fails the shot, after the
 // PNG is written, with the renderer's lines in `error`.
 bool writeShot(const rt::Stage& stage, const std::string& pngPath, const std::string& assetDir,
+               std::string* error);
+// The same for a stage already walked into its draw list.
+bool writeShot(const rt::DrawList& list, const std::string& pngPath, const std::string& assetDir,
                std::string* error);
 
 }  // namespace render

@@ -1,10 +1,6 @@
 // What whiskerhouse-script takes from outside — its options, its script's lines, values from
 // the save — run through the real program: refusals exit 2 with a message, and nothing from
 // the save reaches the output as a raw control character.
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -13,51 +9,16 @@
 #include <vector>
 
 #include "headless/driver.h"
+#include "headless/script_process.h"
 #include "platform/raw_sqlite.h"
 #include "platform/temp_dir.h"
 #include "support/game.h"
 
 namespace {
 
+using testing_support::Outcome;
+using testing_support::script;
 using testing_support::TempDir;
-
-struct Outcome {
-  int status = -1;
-  std::string out, err;
-};
-
-std::string slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-// The program with `args` (no shell in between), `input` on its standard input.
-Outcome script(const TempDir& dir, std::vector<std::string> args, const std::string& input = "") {
-  const std::string in = dir / "stdin", out = dir / "stdout", err = dir / "stderr";
-  std::ofstream(in, std::ios::binary) << input;
-  args.insert(args.begin(), WH_BIN_DIR "/src/whiskerhouse-script");
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid = ::fork();
-  if (pid == 0) {
-    int fds[] = {::open(in.c_str(), O_RDONLY),
-                 ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600),
-                 ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600)};
-    for (int i = 0; i < 3; ++i) ::dup2(fds[i], i);
-    ::execv(argv[0], argv.data());
-    ::_exit(127);
-  }
-  Outcome r;
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  r.out = slurp(out);
-  r.err = slurp(err);
-  return r;
-}
 
 TEST(ScriptInput, RefusesWhatItCannotTakeWithStatusTwoAndAMessage) {
   TempDir dir;
