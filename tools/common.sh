@@ -7,8 +7,12 @@ BUILD_PACKAGES=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev librsvg2-dev libcairo2-dev
   libcurl4-openssl-dev libsqlite3-dev nlohmann-json3-dev fonts-dejavu-core
+  librsvg2-bin
 )
-TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev python3 clang-format)
+# The install tests validate the installed menu entry and metainfo, make the Debian package
+# (dpkg-shlibdeps works out its dependencies) and check it with lintian.
+TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev python3 clang-format
+  desktop-file-utils appstream lintian dpkg-dev file)
 # clang and its sanitizer runtimes build the fuzz targets.
 SANITIZE_PACKAGES=(clang libclang-rt-14-dev)
 # The browser version (./play --web): emscripten (its JS optimiser runs on Debian's acorn),

@@ -17,6 +17,7 @@
 #include "build_settings.h"
 #include "desktop/curl_probe.h"
 #include "desktop/desktop_services.h"
+#include "desktop/remembered_window.h"
 #include "desktop/sdl_audio.h"
 #include "host/finger.h"
 #include "host/game.h"
@@ -85,6 +86,7 @@ struct Options {
   std::vector<Shot> shots;
   long quitAfterMs = -1;
   int windowW = kDefaultW, windowH = kDefaultH;
+  bool windowAsked = false;  // --window: the remembered place is neither used nor kept
   bool drawEveryTick = false;
 #ifdef WH_TEST_AIDS
   bool autoplay = false;
@@ -139,6 +141,7 @@ int parseOptions(int argc, char** argv, Options& opt) {
       opt.drawEveryTick = true;
     } else if (a == "--window") {
       if (!need(1)) return 2;
+      opt.windowAsked = true;
       if (std::sscanf(argv[++i], "%dx%d", &opt.windowW, &opt.windowH) != 2 || opt.windowW <= 0 ||
           opt.windowH <= 0) {
         std::fprintf(stderr, "whiskerhouse: bad size for --window: %s\n", argv[i]);
@@ -682,6 +685,7 @@ int main(int argc, char** argv) {
   // Our own handlers leave in order; SDL's would only queue a quit event.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_APP_NAME, settings::kGameTitle);
+  desktop::nameWindowClass(settings::kDesktopId);
   std::string noDisplay = openVideo();
   if (!noDisplay.empty()) {
     std::fprintf(stderr, "no display: %s\n", noDisplay.c_str());
@@ -700,9 +704,12 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  SDL_Window* window = SDL_CreateWindow(
-      settings::kGameTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opt.windowW,
-      opt.windowH, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
+  std::string noPrefs;
+  desktop::RememberedWindow remembered(saveDir(noPrefs), opt.windowAsked);
+  SDL_Window* window =
+      remembered.open(settings::kGameTitle, opt.windowW, opt.windowH,
+                      SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN,
+                      platform::assetDir() + "/icons/whiskerhouse.svg");
   if (!window) {
     std::fprintf(stderr, "no display: %s\n", SDL_GetError());
     SDL_Quit();
@@ -727,6 +734,8 @@ int main(int argc, char** argv) {
     } else {
       SDL_ShowWindow(window);
       status = shell.run();
+      if (std::string why; !remembered.keep(why))
+        log.debug("the window's place is not kept: " + why);
     }
   }
   curl_global_cleanup();

@@ -1,14 +1,94 @@
 #include "platform/assets.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 namespace platform {
 
+namespace fs = std::filesystem;
+
+namespace {
+
+bool holdsData(const fs::path& dir) {
+  std::error_code ec;
+  return fs::is_directory(dir / "scenes", ec) && fs::is_directory(dir / "art", ec);
+}
+
+// Whether `path` lies inside `dir` (both made absolute and plain first).
+bool inside(const fs::path& path, const fs::path& dir) {
+  if (dir.empty()) return false;
+  std::error_code ec;
+  fs::path p = fs::weakly_canonical(path, ec);
+  if (ec) return false;
+  fs::path d = fs::weakly_canonical(dir, ec);
+  if (ec) return false;
+  auto [end, rest] = std::mismatch(d.begin(), d.end(), p.begin(), p.end());
+  // A trailing separator leaves an empty last element.
+  return end == d.end() || (std::next(end) == d.end() && end->empty());
+}
+
+}  // namespace
+
+AssetLookup findAssets(const AssetSearch& search) {
+  AssetLookup found;
+  auto consider = [&](const fs::path& dir) {
+    found.tried.push_back(dir.lexically_normal().string());
+    if (holdsData(dir)) found.dir = found.tried.back();
+    return !found.dir.empty();
+  };
+  if (!search.override.empty()) {
+    consider(search.override);
+    return found;
+  }
+  if (!search.executable.empty()) {
+    fs::path prefix = fs::path(search.executable).parent_path().parent_path();
+    if (consider(prefix / "share" / "whiskerhouse")) return found;
+    if (consider(prefix / "share" / "games" / "whiskerhouse")) return found;
+    if (inside(search.executable, search.buildDir) && consider(search.sourceAssets)) return found;
+  }
+  return found;
+}
+
+AssetSearch processAssetSearch() {
+  AssetSearch s;
+  if (const char* dir = std::getenv(kDataDirVariable)) s.override = dir;
+  std::error_code ec;
+  fs::path self = fs::read_symlink("/proc/self/exe", ec);
+  if (!ec) s.executable = self.string();
+#ifdef WH_BUILD_DIR
+  s.buildDir = WH_BUILD_DIR;
+#endif
+  s.sourceAssets = WH_ASSET_DIR;
+  return s;
+}
+
+std::string missingAssetsMessage(const AssetLookup& lookup) {
+  std::string text = "the game's data (scenes, art, sounds, music) is in none of these folders:";
+  for (const auto& dir : lookup.tried) text += " " + dir + ";";
+  if (lookup.tried.empty()) text += " (this program's own path is unknown);";
+  text += " set " + std::string(kDataDirVariable) + " to the folder that holds it";
+  return text;
+}
+
+namespace {
+
+const AssetLookup& processAssets() {
+#ifdef __EMSCRIPTEN__
+  // The page's files are packed into a virtual file system at one fixed place.
+  static const AssetLookup lookup{WH_ASSET_DIR, {WH_ASSET_DIR}};
+#else
+  static const AssetLookup lookup = findAssets(processAssetSearch());
+#endif
+  return lookup;
+}
+
+}  // namespace
+
 std::string assetDir() {
-  return WH_ASSET_DIR;
+  return processAssets().dir;
 }
 
 std::optional<std::string> readFile(const std::string& path) {
@@ -21,7 +101,7 @@ std::optional<std::string> readFile(const std::string& path) {
 }
 
 std::string loadScenes(rt::SceneData& data, const std::string& dir) {
-  namespace fs = std::filesystem;
+  if (dir.empty()) return missingAssetsMessage(processAssets());
   fs::path scenes = fs::path(dir) / "scenes";
   std::error_code ec;
   std::vector<fs::path> files;
