@@ -16,9 +16,11 @@ TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev python3 clang-format
 # clang and its sanitizer runtimes build the fuzz targets.
 SANITIZE_PACKAGES=(clang libclang-rt-14-dev)
 # The browser version (./play --web): emscripten (its JS optimiser runs on Debian's acorn),
-# python3 to put the page together and serve it, the font the page serves, sox for the WAV
-# copies of the effects (browsers without Vorbis).
-WEB_PACKAGES=(emscripten node-acorn python3 fonts-dejavu-core sox)
+# python3 to put the page together and serve it, the font the page serves (cut down to the
+# game's characters as WOFF2 by fonttools and brotli, which also packs the site's files), sox
+# for the WAV copies of the effects (browsers without Vorbis), rsvg-convert for the app icons.
+WEB_PACKAGES=(emscripten node-acorn python3 fonts-dejavu-core sox python3-fonttools
+  python3-brotli librsvg2-bin)
 # Its tests drive Debian's chromium (npm brings playwright-core).
 WEB_TEST_PACKAGES=(chromium)
 

@@ -71,10 +71,10 @@ class WebShell {
   // --- events from the page
   void pointer(rt::EventType type, double cssX, double cssY) {
     if (left_) return;
-    // A finger that comes down while the canvas shows a frame older than the stage (before the
-    // first frame, or while a new screen's art loads) touched a picture that is gone: that
-    // touch goes nowhere, up to its release.
-    if (type == rt::EventType::PointerDown) unseen_ = !shown_ || behind_;
+    // A finger that comes down before the canvas shows the stage's screen (before the first
+    // frame, or while a new screen's art loads and the screen before stays up) touched a
+    // picture that is gone: that touch goes nowhere, up to its release.
+    if (type == rt::EventType::PointerDown) unseen_ = !shown_ || (behind_ && screen() != drawn_);
     if (unseen_) {
       if (type == rt::EventType::PointerUp) unseen_ = false;
       return;
@@ -221,6 +221,10 @@ class WebShell {
     return backend_;
   }
 
+  std::string screen() const {
+    return stage_.root() ? std::string(stage_.root()->currentLabel()) : std::string();
+  }
+
   bool fitCanvas() {
     int w = 0, h = 0;
     double ratio = 1;
@@ -245,6 +249,7 @@ class WebShell {
     }
     painter_.draw(list_, outW_, outH_, settle);
     behind_ = false;
+    drawn_ = screen();
     ++presents_;
     pacing_.drawn();
     stage_.clearChanged();
@@ -300,6 +305,7 @@ class WebShell {
   std::string screens_, lastScreen_;   // every root label reached, oldest first
   bool shown_ = false, left_ = false, gestureBack_ = false;
   bool behind_ = false;  // the canvas shows a frame before the stage's: its art is loading
+  std::string drawn_;    // the root's label (the screen) on the canvas
   bool unseen_ = false;  // the finger came down on such a frame: none of it reaches the game
   bool asking_ = false;  // the exit service's question is open
   bool guarded_ = true;  // the history holds the guard entry the page put there

@@ -3,8 +3,8 @@
 
   index.html, whiskerhouse.js / .wasm / .data (the game, its scenes and texts),
   art/ sounds/ music/ (the assets as they are), fonts/ (the game's font cut down to the
-  characters the game writes, as WOFF2), prefetch.json (every art id in the order the screens
-  need them, and the sound files, for fetching ahead), whiskerhouse.webmanifest and icons/
+  characters the game writes, as WOFF2), prefetch.json (the art's packs,
+  art-packs/, in the order the screens need them, and the sound files, for fetching ahead), whiskerhouse.webmanifest and icons/
   (installing it as an app; the icons drawn from the house cat), sw.js (the offline worker,
   stamped with the site's version: a hash of every file it keeps). Browsers that cannot decode
   Ogg Vorbis get sounds-wav/, the same effects as plain WAV made with sox. Every file that
@@ -36,10 +36,11 @@ except ImportError:
 FONT_DIR = "/usr/share/fonts/truetype/dejavu"
 FONTS = {"wh-sans.woff2": "DejaVuSans.ttf", "wh-sans-bold.woff2": "DejaVuSans-Bold.ttf"}
 
-# The screens in the order a player meets them: their art is fetched first, in this order;
-# the start's (up to the tutorial) before the effects.
-FIRST_SCREENS = ["titleMc", "openingMc", "tutorialScreenMc", "gameSceneMc"]
-START_ENDS_WITH = "tutorialScreenMc"
+# The screens a player meets first, as groups of art fetched ahead in packs: the start (the
+# splashes, the title, the opening), the tutorial, the house; then the rest of the art.
+GROUPS = [("start", ["titleMc", "openingMc"]), ("tutorial", ["tutorialScreenMc"]),
+          ("house", ["gameSceneMc"])]
+PACK_BYTES = 512 * 1024  # art in one pack at most (before compression)
 
 # The icons: the house cat's face (the title's cat) on cream, within an ink-outlined tile.
 ICON_ART = "title/cat.svg"
@@ -87,9 +88,9 @@ def read_json(path):
 
 
 def art_by_need(assets, art):
-    """Every art id, those of the first screens first (as their classes and the classes
-    inside them name them), the rest after in name order; and how many of them the start
-    shows (the splashes to the tutorial)."""
+    """The art ids in groups: each group's screens' art (as their classes and the classes
+    inside them name them) not in a group before, then the rest in name order, as
+    [(group, [ids])]."""
     classes = {}
     scenes = os.path.join(assets, "scenes")
     for f in sorted(os.listdir(scenes)):
@@ -123,17 +124,57 @@ def art_by_need(assets, art):
         for c in inner:
             visit(c, done)
 
-    splash = sorted(a for a in art if a.startswith("splash/"))
-    for a in splash:
+    for a in sorted(a for a in art if a.startswith("splash/")):
         seen.add(a)
         order.append(a)
-    done = set()
-    start = 0
-    for screen in FIRST_SCREENS:
-        visit(screen, done)
-        if screen == START_ENDS_WITH:
-            start = len(order)
-    return order + sorted(a for a in art if a not in seen), start
+    done, groups = set(), []
+    for group, screens in GROUPS:
+        begin = 0 if group == "start" else len(order)
+        for screen in screens:
+            visit(screen, done)
+        groups.append((group, order[begin:]))
+    groups.append(("rest", sorted(a for a in art if a not in seen)))
+    return groups
+
+
+def write_packs(out, art_root, groups):
+    """art-packs/: each group's SVGs as JSON objects (id -> the file's text) of at most
+    PACK_BYTES, one fetch for many pictures; as [{file, group, ids}] in order of need. A pack
+    whose text is unchanged is left as it was (with its compressed copies)."""
+    pack_dir = os.path.join(out, "art-packs")
+    os.makedirs(pack_dir, exist_ok=True)
+    packs, made = [], set()
+    for group, ids in groups:
+        chunks, size = [[]], 0
+        for i in ids:
+            n = os.path.getsize(os.path.join(art_root, i + ".svg"))
+            if chunks[-1] and size + n > PACK_BYTES:
+                chunks.append([])
+                size = 0
+            chunks[-1].append(i)
+            size += n
+        for k, chunk in enumerate(c for c in chunks if c):
+            texts = {}
+            for i in chunk:
+                with open(os.path.join(art_root, i + ".svg"), encoding="utf-8") as f:
+                    texts[i] = f.read()
+            name = f"art-packs/{group}-{k + 1}.json"
+            text = json.dumps(texts, separators=(",", ":"), ensure_ascii=False)
+            path = os.path.join(out, name)
+            made.add(os.path.basename(path))
+            if os.path.exists(path):
+                with open(path, encoding="utf-8") as f:
+                    if f.read() == text:
+                        packs.append({"file": name, "group": group, "ids": chunk})
+                        continue
+            with open(path, "w", encoding="utf-8") as f:
+                f.write(text)
+            packs.append({"file": name, "group": group, "ids": chunk})
+    for f in os.listdir(pack_dir):
+        base = f[:-3] if f.endswith((".br", ".gz")) else f
+        if base not in made:
+            os.remove(os.path.join(pack_dir, f))
+    return packs
 
 
 def text_characters(assets, page, src):
@@ -324,7 +365,7 @@ def main():
             if f.endswith(".svg"):
                 rel = os.path.relpath(os.path.join(d, f), art_root)
                 art.append(rel[: -len(".svg")].replace(os.sep, "/"))
-    art, start = art_by_need(a.assets, set(art))
+    packs = write_packs(a.out, art_root, art_by_need(a.assets, set(art)))
     sounds = sorted(f for f in os.listdir(os.path.join(a.assets, "sounds"))
                     if f.endswith((".ogg", ".wav", ".mp3")))
     # One file per effect name, as the desktop picks it: .ogg before .wav.
@@ -348,7 +389,7 @@ def main():
                 sys.exit(f"site.py: sox could not convert {src}: {made.stderr.strip()}")
         wav_files[name] = name + ".wav"
     with open(os.path.join(a.out, "prefetch.json"), "w") as out:
-        json.dump({"art": art, "first": start, "soundFiles": sound_files, "wavFiles": wav_files},
+        json.dump({"packs": packs, "soundFiles": sound_files, "wavFiles": wav_files},
                   out, separators=(",", ":"))
     version = stamp_worker(a.page, a.out, site_files(a.out))
     precompress(a.out)

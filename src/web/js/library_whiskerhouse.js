@@ -528,9 +528,10 @@ mergeInto(LibraryManager.library, {
     WH.fit();
     Module.whAudioState = function () { return WH.audio ? WH.audio.ctx.state : 'none'; };
     // Everything the house may show is fetched in the background once the first frame is up,
-    // in the order of need: the font, the art of the first screens (the list comes in the
-    // order the screens are met, `first` of them the start's), the effects, the rest of the
-    // art; music waits until the art is in (WH.prefetched). Resolves when the art is in.
+    // in the order of need: the font; the art in packs (many pictures a fetch), the start's,
+    // then the tutorial's for a new player or the house's for one who has played, then the
+    // rest; the effects once the first screens' art is in; music once all the art is
+    // (WH.prefetched). Resolves when the art is in.
     WH.prefetched = new Promise(function (done) { WH.prefetchedDone = done; });
     WH.blobWait = new Map();  // id -> the fetch of its bytes, while it is on its way
     // The splashes' bytes, which the page fetched before the game started.
@@ -548,52 +549,58 @@ mergeInto(LibraryManager.library, {
           document.fonts.load(f).catch(function () {});  // wh_fonts_ready tells of a failure
         });
       }
-      var ids = list.art || [];
-      var first = Math.min(ids.length, list.first || 0);
-      var i = 0;
-      var asked = false;
-      var effectsOnce = function () {
+      var played = false;
+      try {
+        played = Module.ccall('wh_query', 'string', ['string'], ['get ft']) === 'true';
+      } catch (e) {}
+      var rank = {start: 0, tutorial: played ? 2 : 1, house: played ? 1 : 2, rest: 3};
+      var packs = (list.packs || []).slice().sort(function (x, y) {
+        var at = function (p) { return p.group in rank ? rank[p.group] : 3; };
+        return at(x) - at(y);
+      });
+      // Every picture of every pack is on its way from now: a screen that asks for one
+      // waits for its pack rather than fetching it alone.
+      var arrived = packs.map(function (pack) {
+        var got;
+        var wait = new Promise(function (ok) { got = ok; });
+        pack.ids.forEach(function (id) {
+          if (!WH.blobs.has(id) && !WH.blobWait.has(id)) WH.blobWait.set(id, wait);
+        });
+        return got;
+      });
+      var effects = function () {
         // The effects decoded ahead, in the form this browser plays (the page chose it).
-        var au = !asked && WH.audioContext();
-        asked = true;
+        var au = WH.audioContext();
         if (au && Module.whSounds) {
           Object.keys(Module.whSounds).forEach(function (name) {
             WH.sound(au.effects, Module.whSounds[name], function () {});
           });
         }
       };
-      return new Promise(function (done) {
-        // The bytes only, three at a time (a screen's own asks get a connection too); images
-        // are made when a screen asks for them, from these bytes once they are here.
-        var busy = 0;
-        var one = function (id) {
-          ++busy;
-          var got = fetch('art/' + id + '.svg').then(function (r) {
-            if (!r.ok) throw new Error('HTTP ' + r.status);
-            return r.blob();
-          }).then(function (b) {
-            WH.blobs.set(id, URL.createObjectURL(b));
-          }).catch(function () {}).then(function () {
-            WH.blobWait.delete(id);
-            --busy;
-            pump();
+      var one = function (k) {
+        if (k === 2) effects();  // the start's and the first screen's art are in
+        if (k >= packs.length) return Promise.resolve();
+        var pack = packs[k];
+        return fetch(pack.file).then(function (r) {
+          if (!r.ok) throw new Error('HTTP ' + r.status);
+          return r.json();
+        }).then(function (texts) {
+          Object.keys(texts).forEach(function (id) {
+            if (WH.blobs.has(id)) return;
+            var blob = new Blob([texts[id]], {type: 'image/svg+xml'});
+            WH.blobs.set(id, URL.createObjectURL(blob));
           });
-          WH.blobWait.set(id, got);
-        };
-        var pump = function () {
-          while (busy < 3 && i < ids.length) {
-            if (i === first) {
-              if (busy > 0) return;  // the start's art all in first
-              effectsOnce();
-            }
-            var id = ids[i++];
-            if (!WH.blobs.has(id) && !WH.blobWait.has(id)) one(id);
-          }
-          if (i >= ids.length && busy === 0) done();
-        };
-        pump();
-      }).then(function () {
-        effectsOnce();
+        }).catch(function (e) {
+          console.log('whiskerhouse: ' + pack.file + ' did not come (' + e + ')');
+        }).then(function () {
+          // A picture the pack did not bring is fetched alone when asked for.
+          pack.ids.forEach(function (id) { WH.blobWait.delete(id); });
+          arrived[k]();
+          return one(k + 1);
+        });
+      };
+      return one(0).then(function () {
+        if (packs.length < 2) effects();
         WH.prefetchedDone();
       });
     };
