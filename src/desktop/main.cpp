@@ -346,6 +346,7 @@ class Shell {
   host::Pacing pacing_;
   host::Finger finger_;
   rt::DrawList list_;
+  rt::ArtAhead ahead_;
 };
 
 void Shell::startGame() {
@@ -449,6 +450,8 @@ void Shell::present(bool settle) {
   pacing_.drawn();
   game_.stage().clearChanged();
   SDL_RenderPresent(sdl_);
+  // What may show next: the renderer's workers rasterise it while the loop waits.
+  if (ahead_.update(game_.stage())) renderer_.ahead(ahead_.needs());
 }
 
 void Shell::timedActions(Clock::time_point started) {

@@ -4,10 +4,18 @@
 #include <cairo.h>
 #include <librsvg/rsvg.h>
 
+#include <malloc.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
+#include <deque>
 #include <filesystem>
+#include <mutex>
+#include <thread>
+#include <unordered_set>
 
 #include "render/pixels.h"
 
@@ -20,8 +28,16 @@ constexpr SDL_Color kCocoa{0x3B, 0x2A, 0x25, 0xFF};
 constexpr const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr const char* kFontBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
-// Art rasters held as textures before the least recently drawn are let go.
-constexpr size_t kTextureBudget = size_t{256} << 20;
+// Art rasters held as textures before the least recently drawn are let go: this many
+// screenfuls of the output, and never less than the floor (a small window still holds a whole
+// screen of overlapping pieces and the next one).
+constexpr size_t kBudgetScreens = 8;
+constexpr size_t kBudgetFloor = size_t{24} << 20;
+// Freed rasters this large are handed back to the system at once, not kept in the heap.
+constexpr size_t kTrimBytes = size_t{8} << 20;
+constexpr int kOwnMapping = 256 << 10;
+// Workers that rasterise ahead, at most.
+constexpr unsigned kMaxWorkers = 4;
 // A text line not drawn for this many frames goes once the cache is big.
 constexpr uint64_t kTextIdleFrames = 600;
 constexpr size_t kTextKeep = 512;
@@ -60,20 +76,206 @@ std::string textKey(std::string_view line, int px, uint32_t color, bool bold) {
   return k;
 }
 
+double nowMs() {
+  return std::chrono::duration<double, std::milli>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+std::string rasterKey(std::string_view id, int w, int h) {
+  std::string k(id);
+  k += '@';
+  k += std::to_string(w);
+  k += 'x';
+  k += std::to_string(h);
+  return k;
+}
+
 }  // namespace
+
+// One SVG document, shared by this thread and the workers; librsvg draws one handle on one
+// thread at a time, so every use holds its lock.
+struct Renderer::Doc {
+  std::mutex m;
+  std::string path;
+  RsvgHandle* handle = nullptr;
+  bool tried = false;
+  bool failed = false;
+  std::string error;
+  double iw = 0, ih = 0;  // intrinsic size, 0 when the document has none
+
+  explicit Doc(std::string p) : path(std::move(p)) {}
+  ~Doc() {
+    if (handle) g_object_unref(handle);
+  }
+  // Under m.
+  void load() {
+    tried = true;
+    GError* err = nullptr;
+    handle = rsvg_handle_new_from_file(path.c_str(), &err);
+    if (!handle) {
+      failed = true;
+      error = err ? err->message : "can't read " + path;
+      if (err) g_error_free(err);
+      return;
+    }
+    gdouble w = 0, h = 0;
+    if (rsvg_handle_get_intrinsic_size_in_pixels(handle, &w, &h) && w > 0 && h > 0) {
+      iw = w;
+      ih = h;
+    } else {
+      gboolean hasViewBox = FALSE;
+      RsvgRectangle viewBox{};
+      rsvg_handle_get_intrinsic_dimensions(handle, nullptr, nullptr, nullptr, nullptr, &hasViewBox,
+                                           &viewBox);
+      if (hasViewBox && viewBox.width > 0 && viewBox.height > 0) {
+        iw = viewBox.width;
+        ih = viewBox.height;
+      }
+    }
+  }
+};
+
+// A raster drawn on any thread, straight alpha, ready to upload.
+struct Renderer::Pixels {
+  cairo_surface_t* surface = nullptr;
+  int w = 0, h = 0;
+  bool opaque = false;
+  bool docFailed = false;  // the document can't be drawn at all (else: no memory)
+  std::string error;
+
+  Pixels() = default;
+  Pixels(Pixels&& o) noexcept { *this = std::move(o); }
+  Pixels& operator=(Pixels&& o) noexcept {
+    std::swap(surface, o.surface);
+    w = o.w;
+    h = o.h;
+    opaque = o.opaque;
+    docFailed = o.docFailed;
+    error = std::move(o.error);
+    return *this;
+  }
+  ~Pixels() {
+    if (surface) cairo_surface_destroy(surface);
+  }
+
+  static Pixels draw(Doc& d, int w, int h) {
+    Pixels px;
+    px.w = w;
+    px.h = h;
+    std::lock_guard<std::mutex> lock(d.m);
+    if (!d.tried) d.load();
+    if (d.failed) {
+      px.docFailed = true;
+      px.error = d.error;
+      return px;
+    }
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+      cairo_surface_destroy(surface);
+      px.error = "no memory for " + std::to_string(w) + "x" + std::to_string(h);
+      return px;
+    }
+    cairo_t* cr = cairo_create(surface);
+    RsvgRectangle viewport{0, 0, static_cast<double>(w), static_cast<double>(h)};
+    // The art fills its box, as a scaled picture does, even where the box and the document
+    // differ in shape.
+    if (d.iw > 0 && d.ih > 0) {
+      cairo_scale(cr, w / d.iw, h / d.ih);
+      viewport = {0, 0, d.iw, d.ih};
+    }
+    GError* err = nullptr;
+    bool ok = rsvg_handle_render_document(d.handle, cr, &viewport, &err);
+    cairo_destroy(cr);
+    if (!ok) {
+      d.failed = true;
+      d.error = err ? err->message : "render failed";
+      if (err) g_error_free(err);
+      cairo_surface_destroy(surface);
+      px.docFailed = true;
+      px.error = d.error;
+      return px;
+    }
+    cairo_surface_flush(surface);
+    // A parsed document holds far more than its file; the next size reads it again.
+    g_object_unref(d.handle);
+    d.handle = nullptr;
+    d.tried = false;
+    px.opaque = straightenAlpha(cairo_image_surface_get_data(surface), w, h,
+                                cairo_image_surface_get_stride(surface));
+    px.surface = surface;
+    return px;
+  }
+};
+
+// The workers and what passes between them and this thread.
+struct Renderer::Ahead {
+  struct Job {
+    std::shared_ptr<Doc> doc;
+    std::string key, id;
+    int w = 0, h = 0;
+  };
+  struct Done {
+    std::string key, id;
+    Pixels px;
+  };
+
+  std::mutex m;
+  std::condition_variable work, done;
+  std::deque<Job> queue;
+  std::unordered_set<std::string> busy;  // being drawn now
+  std::vector<Done> finished;
+  bool quit = false;
+  std::vector<std::thread> threads;
+  // This thread's own: keys queued, being drawn or finished and not yet taken.
+  std::unordered_set<std::string> asked;
+
+  Ahead() {
+    unsigned cores = std::thread::hardware_concurrency();
+    unsigned n = std::clamp(cores > 1 ? cores - 1 : 1u, 1u, kMaxWorkers);
+    for (unsigned i = 0; i < n; ++i) threads.emplace_back([this] { run(); });
+  }
+  ~Ahead() {
+    {
+      std::lock_guard<std::mutex> lock(m);
+      quit = true;
+    }
+    work.notify_all();
+    for (auto& t : threads) t.join();
+  }
+  void run() {
+    std::unique_lock<std::mutex> lock(m);
+    for (;;) {
+      work.wait(lock, [this] { return quit || !queue.empty(); });
+      if (quit) return;
+      Job job = std::move(queue.front());
+      queue.pop_front();
+      busy.insert(job.key);
+      lock.unlock();
+      Pixels px = Pixels::draw(*job.doc, job.w, job.h);
+      lock.lock();
+      busy.erase(job.key);
+      finished.push_back({std::move(job.key), std::move(job.id), std::move(px)});
+      done.notify_all();
+    }
+  }
+  // Under m.
+  bool pending() const { return !queue.empty() || !busy.empty() || !finished.empty(); }
+};
 
 Renderer::Renderer(SDL_Renderer* sdl, std::string assetDir, LogFn log)
     : sdl_(sdl), assetDir_(std::move(assetDir)), log_(std::move(log)) {
   if (!log_) log_ = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
+  // Rasters are large and come and go: each its own mapping, so one let go is memory handed
+  // back, not a hole kept in a heap (glibc would otherwise raise the threshold past them).
+  mallopt(M_MMAP_THRESHOLD, kOwnMapping);
   ttfReady_ = TTF_Init() == 0;
   if (!ttfReady_) log_(std::string("text is off: ") + TTF_GetError());
 }
 
 Renderer::~Renderer() {
+  ahead_.reset();
   dropTextures();
-  for (auto& [id, a] : art_) {
-    if (a.handle) g_object_unref(a.handle);
-  }
   for (auto& [key, f] : fonts_) {
     if (f) TTF_CloseFont(f);
   }
@@ -104,6 +306,7 @@ void Renderer::checkOutputSize() {
   outW_ = w;
   outH_ = h;
   lb_ = host::Letterbox::fit(w, h);
+  if (!needs_.empty()) requestAhead();
 }
 
 host::Letterbox Renderer::letterbox() {
@@ -117,93 +320,68 @@ Renderer::Art* Renderer::art(std::string_view id) {
     it = art_.emplace(std::string(id), Art{}).first;
     Art& a = it->second;
     std::string path = assetDir_ + "/art/" + std::string(id) + ".svg";
-    GError* err = nullptr;
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) {
       a.failed = true;
       logOnce("art:" + std::string(id), "art " + std::string(id) + " not drawn: no file " + path);
       return nullptr;
     }
-    a.handle = rsvg_handle_new_from_file(path.c_str(), &err);
-    if (!a.handle) {
-      a.failed = true;
-      logOnce("art:" + std::string(id), "art " + std::string(id) + " not drawn: " +
-                                            (err ? err->message : "can't read " + path));
-      if (err) g_error_free(err);
-    } else {
-      gdouble iw = 0, ih = 0;
-      if (rsvg_handle_get_intrinsic_size_in_pixels(a.handle, &iw, &ih) && iw > 0 && ih > 0) {
-        a.iw = iw;
-        a.ih = ih;
-      } else {
-        gboolean hasViewBox = FALSE;
-        RsvgRectangle viewBox{};
-        rsvg_handle_get_intrinsic_dimensions(a.handle, nullptr, nullptr, nullptr, nullptr,
-                                             &hasViewBox, &viewBox);
-        if (hasViewBox && viewBox.width > 0 && viewBox.height > 0) {
-          a.iw = viewBox.width;
-          a.ih = viewBox.height;
-        }
-      }
-    }
+    // Read on first drawing, by whichever thread draws it first.
+    a.doc = std::make_shared<Doc>(std::move(path));
   }
   return it->second.failed ? nullptr : &it->second;
 }
 
 bool Renderer::rasterise(Art& a, std::string_view id, int w, int h, Raster& out) {
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-    cairo_surface_destroy(surface);
-    logOnce("raster:" + std::string(id), "art " + std::string(id) + ": no memory for " +
-                                             std::to_string(w) + "x" + std::to_string(h));
+  Pixels px = Pixels::draw(*a.doc, w, h);
+  return upload(id, px, out);
+}
+
+bool Renderer::upload(std::string_view id, Pixels& px, Raster& out) {
+  if (!px.surface) {
+    if (px.docFailed) {
+      if (Art* a = art(id)) a->failed = true;
+      logOnce("art:" + std::string(id), "art " + std::string(id) + " not drawn: " + px.error);
+    } else {
+      logOnce("raster:" + std::string(id), "art " + std::string(id) + ": " + px.error);
+    }
     return false;
   }
-  cairo_t* cr = cairo_create(surface);
-  RsvgRectangle viewport{0, 0, static_cast<double>(w), static_cast<double>(h)};
-  // The art fills its box, as a scaled picture does, even where the box and the document
-  // differ in shape.
-  if (a.iw > 0 && a.ih > 0) {
-    cairo_scale(cr, w / a.iw, h / a.ih);
-    viewport = {0, 0, a.iw, a.ih};
-  }
-  GError* err = nullptr;
-  bool ok = rsvg_handle_render_document(a.handle, cr, &viewport, &err);
-  cairo_destroy(cr);
-  if (!ok) {
-    a.failed = true;
-    logOnce("art:" + std::string(id),
-            "art " + std::string(id) + " not drawn: " + (err ? err->message : "render failed"));
-    if (err) g_error_free(err);
-    cairo_surface_destroy(surface);
-    return false;
-  }
-  cairo_surface_flush(surface);
-  uint8_t* data = cairo_image_surface_get_data(surface);
-  int stride = cairo_image_surface_get_stride(surface);
-  bool opaque = straightenAlpha(data, w, h, stride);
+  int w = px.w, h = px.h;
   // Cairo's ARGB32 and SDL's ARGB8888 are both native-endian 0xAARRGGBB words.
   SDL_Texture* tex =
       SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
   if (tex) {
-    SDL_UpdateTexture(tex, nullptr, data, stride);
+    SDL_UpdateTexture(tex, nullptr, cairo_image_surface_get_data(px.surface),
+                      cairo_image_surface_get_stride(px.surface));
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
     stats_.textureBytes += static_cast<size_t>(w) * h * 4;
     ++stats_.rasterised;
-    out = Raster{tex, w, h, frame_, opaque};
+    out = Raster{tex, w, h, frame_, px.opaque};
   } else {
     logOnce("tex:" + std::string(id), "art " + std::string(id) + ": " + SDL_GetError());
   }
-  cairo_surface_destroy(surface);
+  // The pixels live on in the texture: the CPU copy goes now.
+  cairo_surface_destroy(px.surface);
+  px.surface = nullptr;
   return tex != nullptr;
 }
 
+Renderer::Raster* Renderer::find(Art& a, int w, int h) {
+  for (auto& r : a.rasters)
+    if (r.w == w && r.h == h) return &r;
+  return nullptr;
+}
+
 const Renderer::Raster* Renderer::raster(Art& a, std::string_view id, int w, int h, bool settle) {
-  for (auto& r : a.rasters) {
-    if (r.w == w && r.h == h) {
-      r.lastUsed = frame_;
-      return &r;
-    }
+  if (Raster* r = find(a, w, h)) {
+    r->lastUsed = frame_;
+    return r;
+  }
+  if (Raster* r = fromWorkers(a, id, w, h)) {
+    r->lastUsed = frame_;
+    return r;
   }
   // Several sizes in one frame are several items, not a scale animation.
   bool scaling = !settle && a.lastNewSize != 0 && a.lastNewSize < frame_ &&
@@ -360,6 +538,7 @@ void Renderer::draw(const rt::DrawList& list, bool settle) {
   checkOutputSize();
   ++frame_;
   approximate_ = false;
+  rushFirstShowing(list);
   SDL_RenderSetClipRect(sdl_, nullptr);
   SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
   // The bars, then the stage: each pixel is filled once.
@@ -409,35 +588,52 @@ void Renderer::prepare(const rt::DrawList& list) {
   prepare(requests);
 }
 
-bool Renderer::work(double /*budgetMs*/) {
-  return false;
+size_t Renderer::textureBudget() {
+  checkOutputSize();
+  size_t screen = static_cast<size_t>(std::max(0, outW_)) * std::max(0, outH_) * 4;
+  return std::max(kBudgetFloor, kBudgetScreens * screen);
 }
 
 void Renderer::evict() {
-  if (stats_.textureBytes > kTextureBudget) {
+  size_t budget = textureBudget();
+  if (stats_.textureBytes > budget) {
+    // What the last frame drew stays; of the rest, what nothing asks for goes first, least
+    // recently drawn first, then the furthest of what may come next.
     struct Ref {
       Art* art;
       size_t index;
+      size_t rank;  // SIZE_MAX: not wanted
       uint64_t lastUsed;
     };
     std::vector<Ref> refs;
     for (auto& [id, a] : art_) {
       for (size_t i = 0; i < a.rasters.size(); ++i) {
-        if (a.rasters[i].lastUsed < frame_) refs.push_back({&a, i, a.rasters[i].lastUsed});
+        const Raster& r = a.rasters[i];
+        if (r.lastUsed >= frame_) continue;
+        auto w = wanted_.find(rasterKey(id, r.w, r.h));
+        refs.push_back({&a, i, w == wanted_.end() ? SIZE_MAX : w->second, r.lastUsed});
       }
     }
-    std::sort(refs.begin(), refs.end(),
-              [](const Ref& x, const Ref& y) { return x.lastUsed < y.lastUsed; });
+    std::sort(refs.begin(), refs.end(), [](const Ref& x, const Ref& y) {
+      if (x.rank != y.rank) return x.rank > y.rank;
+      return x.lastUsed < y.lastUsed;
+    });
+    size_t freed = 0;
     for (Ref& ref : refs) {
-      if (stats_.textureBytes <= kTextureBudget) break;
+      if (stats_.textureBytes <= budget) break;
       Raster& r = ref.art->rasters[ref.index];
       SDL_DestroyTexture(r.tex);
       r.tex = nullptr;
-      stats_.textureBytes -= static_cast<size_t>(r.w) * r.h * 4;
+      size_t bytes = static_cast<size_t>(r.w) * r.h * 4;
+      stats_.textureBytes -= bytes;
+      freed += bytes;
+      ++stats_.evicted;
     }
     for (auto& [id, a] : art_) {
       std::erase_if(a.rasters, [](const Raster& r) { return r.tex == nullptr; });
     }
+    // glibc keeps large freed blocks in its heap; what went here is not coming back soon.
+    if (freed >= kTrimBytes) malloc_trim(0);
   }
   if (text_.size() > kTextKeep) {
     std::erase_if(text_, [this](const auto& kv) {
@@ -445,6 +641,154 @@ void Renderer::evict() {
       SDL_DestroyTexture(kv.second.tex);
       return true;
     });
+  }
+}
+
+bool Renderer::work(double budgetMs) {
+  if (!ahead_) return false;
+  bool more = uploadFinished(budgetMs, /*wait=*/true);
+  evict();
+  return more;
+}
+
+void Renderer::ahead(const std::vector<rt::ArtNeed>& needs) {
+  needs_ = needs;
+  requestAhead();
+}
+
+void Renderer::requestAhead() {
+  checkOutputSize();
+  size_t budget = textureBudget();
+  wanted_.clear();
+  std::vector<Ahead::Job> jobs;
+  size_t bytes = 0;
+  for (const rt::ArtNeed& need : needs_) {
+    int w = std::min(kMaxRaster, static_cast<int>(std::lround(need.w * lb_.scale)));
+    int h = std::min(kMaxRaster, static_cast<int>(std::lround(need.h * lb_.scale)));
+    if (w <= 0 || h <= 0) continue;
+    std::string key = rasterKey(need.art, w, h);
+    if (wanted_.count(key)) continue;
+    size_t b = static_cast<size_t>(w) * h * 4;
+    // Nearest first: what is further would only push out what is nearer.
+    if (need.distance > 0 && bytes + b > budget) break;
+    bytes += b;
+    wanted_.emplace(key, wanted_.size());
+    Art* a = art(need.art);
+    if (!a || find(*a, w, h)) continue;
+    jobs.push_back({a->doc, std::move(key), need.art, w, h});
+  }
+  if (jobs.empty() && !ahead_) return;
+  if (!ahead_) ahead_ = std::make_unique<Ahead>();
+  Ahead& A = *ahead_;
+  {
+    std::lock_guard<std::mutex> lock(A.m);
+    for (const auto& j : A.queue) A.asked.erase(j.key);
+    A.queue.clear();
+    for (auto& j : jobs)
+      if (A.asked.insert(j.key).second) A.queue.push_back(std::move(j));
+  }
+  A.work.notify_all();
+}
+
+void Renderer::rushFirstShowing(const rt::DrawList& list) {
+  if (!ahead_) return;
+  std::vector<Ahead::Job> jobs;
+  for (const rt::DrawItem& item : list.items) {
+    if (item.kind != rt::DrawItem::Kind::Art || item.art.empty() || item.alpha <= 0) continue;
+    Decomposed d = decompose(item.xf);
+    int w = std::min(kMaxRaster, static_cast<int>(std::lround(item.w * d.sx * lb_.scale)));
+    int h =
+        std::min(kMaxRaster, static_cast<int>(std::lround(item.h * std::fabs(d.sy) * lb_.scale)));
+    if (w <= 0 || h <= 0) continue;
+    Art* a = art(item.art);
+    if (!a || !a->rasters.empty()) continue;
+    jobs.push_back({a->doc, rasterKey(item.art, w, h), std::string(item.art), w, h});
+  }
+  if (jobs.size() < 2) return;
+  Ahead& A = *ahead_;
+  {
+    std::lock_guard<std::mutex> lock(A.m);
+    // The workers take the frame's last pieces first while this thread draws from its first.
+    for (auto& j : jobs) {
+      if (A.busy.count(j.key)) continue;
+      if (std::any_of(A.finished.begin(), A.finished.end(),
+                      [&](const Ahead::Done& f) { return f.key == j.key; }))
+        continue;
+      std::erase_if(A.queue, [&](const Ahead::Job& q) { return q.key == j.key; });
+      A.asked.insert(j.key);
+      A.queue.push_front(std::move(j));
+    }
+  }
+  A.work.notify_all();
+}
+
+Renderer::Raster* Renderer::fromWorkers(Art& a, std::string_view id, int w, int h) {
+  if (!ahead_) return nullptr;
+  Ahead& A = *ahead_;
+  std::string key = rasterKey(id, w, h);
+  if (!A.asked.count(key)) return nullptr;
+  Ahead::Done done;
+  {
+    std::unique_lock<std::mutex> lock(A.m);
+    auto queued = std::find_if(A.queue.begin(), A.queue.end(),
+                               [&](const Ahead::Job& j) { return j.key == key; });
+    if (queued != A.queue.end()) {
+      A.queue.erase(queued);
+      A.asked.erase(key);
+      return nullptr;
+    }
+    A.done.wait(lock, [&] { return !A.busy.count(key); });
+    auto f = std::find_if(A.finished.begin(), A.finished.end(),
+                          [&](const Ahead::Done& x) { return x.key == key; });
+    A.asked.erase(key);
+    if (f == A.finished.end()) return nullptr;
+    done = std::move(*f);
+    A.finished.erase(f);
+  }
+  Raster r;
+  if (!upload(id, done.px, r)) return nullptr;
+  ++stats_.madeAhead;
+  a.rasters.push_back(r);
+  return &a.rasters.back();
+}
+
+void Renderer::take(std::string_view id, const std::string& key, Pixels& px) {
+  ahead_->asked.erase(key);
+  if (!wanted_.count(key)) return;  // no longer near: let it go
+  Art* a = art(id);
+  if (!a || find(*a, px.w, px.h)) return;
+  Raster r;
+  if (upload(id, px, r)) {
+    ++stats_.madeAhead;
+    a->rasters.push_back(r);
+  }
+}
+
+bool Renderer::uploadFinished(double budgetMs, bool wait) {
+  if (!ahead_) return false;
+  Ahead& A = *ahead_;
+  double start = nowMs();
+  for (;;) {
+    Ahead::Done done;
+    {
+      std::unique_lock<std::mutex> lock(A.m);
+      if (A.finished.empty()) {
+        bool drawing = !A.queue.empty() || !A.busy.empty();
+        double left = budgetMs - (nowMs() - start);
+        if (!wait || !drawing || left <= 0) return drawing;
+        // Nothing to upload yet: sleep until a worker finishes, not spin.
+        A.done.wait_for(lock, std::chrono::duration<double, std::milli>(left),
+                        [&] { return !A.finished.empty() || (A.queue.empty() && A.busy.empty()); });
+        if (A.finished.empty()) return A.pending();
+      }
+      done = std::move(A.finished.front());
+      A.finished.erase(A.finished.begin());
+    }
+    take(done.id, done.key, done.px);
+    if (nowMs() - start >= budgetMs) {
+      std::lock_guard<std::mutex> lock(A.m);
+      return A.pending();
+    }
   }
 }
 

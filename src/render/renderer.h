@@ -2,8 +2,16 @@
 // rasterised through librsvg + cairo at the size it is drawn, text through SDL_ttf.
 //
 // Rasters are made once per art id and output size and kept as textures; a change of output
-// size (a resize, another display's DPI) starts the caches afresh. Only art that is drawn or
-// asked for by prepare() is ever rasterised.
+// size (a resize, another display's DPI) starts the caches afresh. Only art that is drawn,
+// asked for by prepare() or named by ahead() is ever rasterised.
+//
+// Art ahead: ahead() names what the stage may show next; worker threads rasterise it into
+// cairo image surfaces (each document behind its own lock), and work() uploads the finished
+// ones as textures on the calling thread, a few milliseconds at a time. Art a frame draws that
+// is not ready yet is rasterised there and then, as before, so a picture never waits for the
+// workers. Rasters are held under a byte budget chosen from the output size: what the last
+// frame drew and the nearest of what may come next stay, the least recently drawn of the rest
+// go.
 #pragma once
 
 #include <SDL.h>
@@ -18,6 +26,7 @@
 #include <vector>
 
 #include "host/letterbox.h"
+#include "runtime/art_ahead.h"
 #include "runtime/draw_list.h"
 
 typedef struct _RsvgHandle RsvgHandle;
@@ -57,18 +66,27 @@ class Renderer {
   // Does up to `budgetMs` of pending ahead work (rasterising or uploading art asked for by
   // prepare-ahead) on the calling (main) thread; true while more is pending.
   bool work(double budgetMs);
+  // The art the stage may show next, nearest first (rt::artAhead): made ready by work().
+  void ahead(const std::vector<rt::ArtNeed>& needs);
 
   // The letterbox for the current output size.
   host::Letterbox letterbox();
 
   // Forgets every texture (the device was reset and they are gone); rasters are made anew.
-  void invalidate() { dropTextures(); }
+  void invalidate() {
+    dropTextures();
+    if (!needs_.empty()) requestAhead();
+  }
 
   struct Stats {
     uint64_t rasterised = 0;  // SVG rasters made so far
     uint64_t textRuns = 0;    // text lines rendered so far
     size_t textureBytes = 0;  // held in art rasters now
+    uint64_t madeAhead = 0;   // rasters the workers made that were uploaded
+    uint64_t evicted = 0;     // rasters let go under the budget
   };
+  // The bytes of art rasters held before the least recently drawn go, for the current output.
+  size_t textureBudget();
   const Stats& stats() const { return stats_; }
 
  private:
@@ -78,10 +96,12 @@ class Renderer {
     uint64_t lastUsed = 0;
     bool opaque = false;  // no see-through pixel: may be copied without blending
   };
+  struct Doc;
+  struct Ahead;
+  struct Pixels;
   struct Art {
-    RsvgHandle* handle = nullptr;
+    std::shared_ptr<Doc> doc;
     bool failed = false;
-    double iw = 0, ih = 0;  // intrinsic size, 0 when the document has none
     std::vector<Raster> rasters;
     uint64_t lastNewSize = 0;  // frame of the last exact raster at a new size
   };
@@ -104,6 +124,18 @@ class Renderer {
   Art* art(std::string_view id);
   const Raster* raster(Art& a, std::string_view id, int w, int h, bool settle);
   bool rasterise(Art& a, std::string_view id, int w, int h, Raster& out);
+  bool upload(std::string_view id, Pixels& px, Raster& out);
+  Raster* find(Art& a, int w, int h);
+  // The raster from the workers when they have it or are drawing it (waiting for it then);
+  // null when this thread is to draw it (taken off their queue, if it was there).
+  Raster* fromWorkers(Art& a, std::string_view id, int w, int h);
+  // Uploads finished work and keeps it when it is still wanted.
+  void take(std::string_view id, const std::string& key, Pixels& px);
+  // Art the frame draws for the first time, handed to the workers at once so they make it
+  // beside this thread.
+  void rushFirstShowing(const rt::DrawList& list);
+  bool uploadFinished(double budgetMs, bool wait);
+  void requestAhead();
   void drawArt(const rt::DrawItem& item, bool settle);
   void drawText(const rt::DrawItem& item);
   TTF_Font* font(bool bold, int px);
@@ -128,6 +160,10 @@ class Renderer {
   std::map<std::pair<bool, int>, TTF_Font*> fonts_;
   StringMap<bool> logged_;
   Stats stats_;
+  std::vector<rt::ArtNeed> needs_;  // the last ahead(), in stage pixels
+  // Rasters named by the last ahead() that fit the budget, by key, with their rank.
+  StringMap<size_t> wanted_;
+  std::unique_ptr<Ahead> ahead_;
 };
 
 }  // namespace render
