@@ -47,7 +47,12 @@ AssetLookup findAssets(const AssetSearch& search) {
     fs::path prefix = fs::path(search.executable).parent_path().parent_path();
     if (consider(prefix / "share" / "whiskerhouse")) return found;
     if (consider(prefix / "share" / "games" / "whiskerhouse")) return found;
-    if (inside(search.executable, search.buildDir) && consider(search.sourceAssets)) return found;
+    // A program of the build, or a copy of one a test runs from elsewhere; never one that
+    // stands in an installed tree's bin/ or games/, whose data is to be beside it.
+    std::string folder = fs::path(search.executable).parent_path().filename().string();
+    bool installed = folder == "bin" || folder == "games";
+    if ((inside(search.executable, search.buildDir) || !installed) && consider(search.sourceAssets))
+      return found;
   }
   return found;
 }

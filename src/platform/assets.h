@@ -27,8 +27,9 @@ struct AssetLookup {
 
 // Finds the data folder: the override alone when set; otherwise beside the program, as an
 // installed tree lays it out (<prefix>/bin or <prefix>/games, then share/whiskerhouse or
-// share/games/whiskerhouse), and the source tree's assets when the program runs from the
-// build folder. A folder holds the data when it has scenes/ and art/.
+// share/games/whiskerhouse), then the source tree's assets for a program of the build folder
+// (or a copy of one, anywhere but in a bin/ or games/ folder). A folder holds the data when it
+// has scenes/ and art/.
 AssetLookup findAssets(const AssetSearch& search);
 
 // The search for this process: the variable, /proc/self/exe and the build's own folders.

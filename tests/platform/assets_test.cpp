@@ -1,6 +1,6 @@
 // Where the game finds its data: beside an installed program in either layout, the source
-// tree's assets for a program of the build folder, the override alone when set; and a clear
-// message naming every folder tried when none holds it.
+// tree's assets for a program of the build (never for an installed one), the override alone
+// when set; and a clear message naming every folder tried when none holds it.
 #include "platform/assets.h"
 
 #include <gtest/gtest.h>
@@ -32,6 +32,7 @@ TEST(Assets, TheSearchFindsTheDataWhereEachLayoutPutsIt) {
   makeData(t / "mine");
   fs::create_directories(t / "half/share/whiskerhouse/scenes");  // no art: not the data
   fs::create_directories(t / "build/src");
+  fs::create_directories(t / "build/bin");
 
   struct Case {
     const char* what;
@@ -55,16 +56,20 @@ TEST(Assets, TheSearchFindsTheDataWhereEachLayoutPutsIt) {
        t / "both/share/whiskerhouse",
        1},
       {"the build folder", {"", t / "build/src/whiskerhouse", build, source}, source, 3},
-      {"the build folder, named with a slash",
-       {"", t / "build/src/x", build + "/", source},
+      {"a bin/ folder in the build folder, named with a slash",
+       {"", t / "build/bin/x", build + "/", source},
        source,
        3},
       {"a half-made folder, outside the build",
        {"", t / "half/bin/whiskerhouse", build, source},
        "",
        2},
+      {"a copy of the program a test runs elsewhere",
+       {"", t / "work/child", build, source},
+       source,
+       3},
       {"a folder whose name begins like the build's",
-       {"", t / "buildx/src/x", build, source},
+       {"", t / "buildx/games/x", build, source},
        "",
        2},
       {"the override", {t / "mine", t / "build/src/whiskerhouse", build, source}, t / "mine", 1},
