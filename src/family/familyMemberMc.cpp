@@ -49,11 +49,11 @@ std::string familyMemberMc::key(const char* prefix, const char* suffix) const {
 }
 
 roomMc& familyMemberMc::room() {
-  return parentAs<roomMc>();
+  return parentAs(room_);
 }
 
 rt::Clip& familyMemberMc::cat() {
-  return child("catMc").child("cat");
+  return child(catMc_).child(cat_);
 }
 
 void familyMemberMc::frameAction(int) {
@@ -63,6 +63,9 @@ void familyMemberMc::frameAction(int) {
     stage().fail(path() + ": no family member row for this name");
     return;
   }
+  rt::SaveStore& s = store();
+  keys_ = {s.key("week"),           s.key("minit"),         s.key(key("c", "cat")),
+           s.key(key("c", "love")), s.key(key("c", "exp")), s.key(key("cat", "time"))};
   maxCount = kCooldownSeconds;
   SetUp();
   addTick(&familyMemberMc::onTick);
@@ -70,17 +73,17 @@ void familyMemberMc::frameAction(int) {
 
 void familyMemberMc::SetUp() {
   rt::SaveStore& s = store();
-  int week = s.getInt32("week");
-  int minit = s.getInt32("minit");
-  look_ = s.getInt32(key("c", "cat"));
-  need_ = pointsNeeded(s.getInt32(key("c", "love")));
-  int64_t last = s.getInt(key("cat", "time"));
+  int week = s.getInt32(keys_.week);
+  int minit = s.getInt32(keys_.minit);
+  look_ = s.getInt32(keys_.look);
+  need_ = pointsNeeded(s.getInt32(keys_.level));
+  int64_t last = s.getInt(keys_.lastVisit);
   int64_t now = services().clock.nowS();
   if (last == 0) {
     // Never visited: start the cooldown as if a visit had just ended, with a fresh look.
     int drawn = looks_.draw(services().random, 3, 1);
-    s.set(key("cat", "time"), now - maxCount);
-    s.set(key("c", "cat"), drawn);
+    s.set(keys_.lastVisit, now - maxCount);
+    s.set(keys_.look, drawn);
     s.flush();
     last = now;
   }
@@ -97,16 +100,16 @@ void familyMemberMc::AddSet() {
     emSet();
     return;
   }
-  rt::Clip& figure = child("catMc");
+  rt::Clip& figure = child(catMc_);
   addTap(figure, &familyMemberMc::onTap);
   flag = true;
   figure.gotoAndStop(look_);
-  cat().gotoAndStop("off");
+  cat().gotoAndStop(off_);
   figure.setVisible(true);
 }
 
 void familyMemberMc::emSet() {
-  child("catMc").setVisible(false);
+  child(catMc_).setVisible(false);
   mflag = true;
 }
 
@@ -117,7 +120,7 @@ void familyMemberMc::onTick() {
       emSet();
     }
     if (!room().onScreen()) {
-      cat().gotoAndStop("off");
+      cat().gotoAndStop(off_);
       SetUp();
     }
   }
@@ -129,29 +132,29 @@ void familyMemberMc::onTick() {
 
 void familyMemberMc::onTap() {
   room().claim(roomMc::kHito);
-  removeTap(child("catMc"), &familyMemberMc::onTap);
+  removeTap(child(catMc_), &familyMemberMc::onTap);
   flag = false;
   int next = looks_.draw(services().random, 3, 1);
   rt::SaveStore& s = store();
-  int level = s.getInt32(key("c", "love"));
-  int points = s.getInt32(key("c", "exp"));
+  int level = s.getInt32(keys_.level);
+  int points = s.getInt32(keys_.points);
   if (level <= 10) {
     points = points <= INT32_MAX - 10 ? points + 10 : INT32_MAX;  // a damaged save's top
     int need = pointsNeeded(level);
     if (points >= need) {
       ++level;
       points = points - need > 0 ? points - need : 0;
-      s.set(key("c", "love"), level);
-      s.set(key("c", "exp"), points);
+      s.set(keys_.level, level);
+      s.set(keys_.points, points);
       s.flush();
       room().main().child(row_->notice).gotoAndStop(2);
     }
   }
-  s.set(key("c", "exp"), points);
-  s.set(key("c", "cat"), next);
-  s.set(key("cat", "time"), services().clock.nowS());
+  s.set(keys_.points, points);
+  s.set(keys_.look, next);
+  s.set(keys_.lastVisit, services().clock.nowS());
   s.flush();
-  cat().gotoAndStop("on");  // the figure keeps its look; the new one shows next time
+  cat().gotoAndStop(on_);  // the figure keeps its look; the new one shows next time
 }
 
 std::optional<rt::Value> familyMemberMc::property(std::string_view name) const {

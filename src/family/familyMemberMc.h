@@ -52,6 +52,14 @@ class familyMemberMc : public rt::Clip {
   rt::Clip& cat();
 
   const Row* row_ = nullptr;
+  // The member's keys, made once its row is known: the house clock's, then cNcat, cNlove,
+  // cNexp and catNtime for N the member's room.
+  struct Keys {
+    rt::SaveStore::Key week, minit, look, level, points, lastVisit;
+  } keys_;
+  rt::ParentLink<roomMc> room_;
+  rt::Label off_{"off"}, on_{"on"};
+  rt::ChildLink catMc_{"catMc"}, cat_{"cat"};
   RandGetInt looks_;
   int64_t lastVisit_ = 0;  // as read at the last evaluation
   int64_t elapsed_ = 0;

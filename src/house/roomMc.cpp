@@ -23,7 +23,8 @@ void roomMc::claim(int index) {
 }
 
 mainScene& roomMc::main() {
-  return parentScene(*this);
+  if (mainScene* scene = main_.of(*this)) return *scene;
+  return parentScene(*this);  // fails loudly
 }
 
 bool roomMc::onScreen() {

@@ -46,6 +46,7 @@ class roomMc : public rt::Clip {
  private:
   // The flags belong to the room clip: a rebuild keeps them.
   std::array<int, 9> flags_{};
+  rt::ParentLink<mainScene> main_;  // asked for on every tick of the room's places
 };
 
 }  // namespace wh

@@ -1,5 +1,6 @@
 #include "runtime/clip.h"
 
+#include <atomic>
 #include <cassert>
 
 #include "runtime/stage.h"
@@ -26,6 +27,26 @@ Clip* Clip::findChild(std::string_view name) const {
   return nullptr;
 }
 
+Clip* Clip::findChild(ChildLink& link) const {
+  if (childrenVersion_ == 0 || link.parent_ != this || link.version_ != childrenVersion_) {
+    link.child_ = findChild(link.name_);
+    link.parent_ = this;
+    link.version_ = childrenVersion_;
+  }
+  return link.child_;
+}
+
+Clip& Clip::child(ChildLink& link) {
+  if (Clip* c = findChild(link)) return *c;
+  return child(link.name_);  // fails as by name
+}
+
+void Clip::childrenChanged() {
+  // Numbered across every stage, so a clip made where a freed one was is never taken for it.
+  static std::atomic<uint64_t> versions{0};
+  childrenVersion_ = stage_ ? versions.fetch_add(1, std::memory_order_relaxed) + 1 : 0;
+}
+
 Clip& Clip::child(std::string_view name) {
   if (Clip* c = findChild(name)) return *c;
   std::string msg = "missing child " + path() + "." + std::string(name) + " (class " + className() +
@@ -34,6 +55,15 @@ Clip& Clip::child(std::string_view name) {
   if (!stage_) return *this;
   stage_->fail(msg);
   return stage_->inert();
+}
+
+std::string_view Clip::currentLabel() const {
+  // Labels are the class's and never change: look again only when the frame did.
+  if (labelOfFrame_ != frame_) {
+    label_ = data_->labelAt(frame_);
+    labelOfFrame_ = frame_;
+  }
+  return label_;
 }
 
 int Clip::clampFrame(int frame) const {
@@ -49,6 +79,22 @@ int Clip::frameOfLabel(std::string_view label) {
   return 0;
 }
 
+int Clip::frameOfLabel(Label& label) {
+  if (label.classData_ != data_) {
+    auto f = data_->labelFrame(label.name_);
+    if (!f) return frameOfLabel(label.name_);  // not cached: it fails each time, as by name
+    label.classData_ = data_;
+    label.frame_ = *f;
+  }
+  return label.frame_;
+}
+
+void Clip::setPlaying(bool playing) {
+  // The stage keeps the clips that play; one that starts must join them.
+  if (playing && !playing_ && stage_) stage_->playingChanged_ = true;
+  playing_ = playing;
+}
+
 void Clip::gotoAndStop(int frame) {
   moveTo(frame, false);
 }
@@ -61,9 +107,15 @@ void Clip::gotoAndStop(std::string_view label) {
 void Clip::gotoAndPlay(std::string_view label) {
   if (int f = frameOfLabel(label)) moveTo(f, true);
 }
+void Clip::gotoAndStop(Label& label) {
+  if (int f = frameOfLabel(label)) moveTo(f, false);
+}
+void Clip::gotoAndPlay(Label& label) {
+  if (int f = frameOfLabel(label)) moveTo(f, true);
+}
 
 void Clip::play() {
-  if (stage_ && totalFrames() > 1) playing_ = true;
+  if (stage_ && totalFrames() > 1) setPlaying(true);
 }
 
 void Clip::runCreated() {
@@ -76,7 +128,7 @@ void Clip::moveTo(int frame, bool play) {
   if (!stage_ || dropped_) return;
   if (frame_ == 0) runCreated();  // moved by a sibling before its own turn came
   frame = clampFrame(frame);
-  playing_ = play && totalFrames() > 1;
+  setPlaying(play && totalFrames() > 1);
   if (frame == frame_) return;  // moving to the frame it shows does nothing
   arrive(frame);
 }
@@ -97,6 +149,7 @@ void Clip::arrive(int frame) {
     if (children_[i]->layer_ && !children_[i]->layer_->onFrame(frame)) {
       std::unique_ptr<Clip> gone = std::move(children_[i]);
       children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(i));
+      childrenChanged();
       stage_->drop(std::move(gone));
     }
   }
@@ -130,6 +183,7 @@ void Clip::arrive(int frame) {
     c->applyTimelinePose();
     made.push_back(c.get());
     children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(at), std::move(c));
+    childrenChanged();
     ++at;
   }
 
@@ -170,6 +224,7 @@ Clip* Clip::addChild(std::string_view className, std::string_view instanceName) 
   Clip* c = made.get();
   c->parent_ = this;
   children_.push_back(std::move(made));  // on top of everything the timeline placed
+  childrenChanged();
   markChanged();
   c->runCreated();
   if (!c->dropped_ && c->frame_ == 0) c->arrive(1);
@@ -181,6 +236,7 @@ void Clip::removeChild(Clip& c) {
     if (children_[i].get() == &c) {
       std::unique_ptr<Clip> gone = std::move(children_[i]);
       children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(i));
+      childrenChanged();
       stage_->drop(std::move(gone));
       return;
     }

@@ -23,6 +23,48 @@ struct Listener;
 void releaseListener(Listener& l);
 struct Services;
 
+// A frame label the code moves to, kept by the clip that moves: its frame is looked up once
+// for each class it is used on, not by name on every move.
+class Label {
+ public:
+  explicit Label(std::string_view name) : name_(name) {}
+  std::string_view name() const { return name_; }
+
+ private:
+  friend class Clip;
+  std::string_view name_;
+  const ClassData* classData_ = nullptr;  // the class `frame_` was found on
+  int frame_ = 0;
+};
+
+// The parent of a clip as the class the code knows it to be, found once: a clip keeps its
+// parent for as long as it is on the stage. Kept by the clip that asks (see parentAs).
+template <class T>
+class ParentLink {
+ public:
+  // The parent of `self` as a T, or null when it is none (or `self` has no parent).
+  T* of(const Clip& self);
+
+ private:
+  const Clip* seen_ = nullptr;
+  T* as_ = nullptr;
+};
+
+// A named child the code asks for often, kept by the clip that asks: it is looked up by name
+// again only when the children of the clip it is asked of changed since.
+class ChildLink {
+ public:
+  explicit ChildLink(std::string_view name) : name_(name) {}
+  std::string_view name() const { return name_; }
+
+ private:
+  friend class Clip;
+  std::string_view name_;
+  const Clip* parent_ = nullptr;
+  uint64_t version_ = 0;  // the parent's children as they were when it was found
+  Clip* child_ = nullptr;
+};
+
 class Clip {
  public:
   Clip() = default;
@@ -43,11 +85,15 @@ class Clip {
   // of code or data: loud in tests, logged in the shipped game (which gets an inert stand-in).
   Clip& child(std::string_view name);
   Clip* findChild(std::string_view name) const;
+  Clip& child(ChildLink& link);
+  Clip* findChild(ChildLink& link) const;
   template <class T>
   T& childAs(std::string_view name);
   // The parent as the class the code knows it to be.
   template <class T>
   T& parentAs();
+  template <class T>
+  T& parentAs(ParentLink<T>& link);
   // The nearest ancestor of class T, or null.
   template <class T>
   T* ancestor() const {
@@ -64,12 +110,14 @@ class Clip {
   // --- timeline (frames from 1)
   int currentFrame() const { return frame_; }
   int totalFrames() const { return data_->frames; }
-  std::string_view currentLabel() const { return data_->labelAt(frame_); }
+  std::string_view currentLabel() const;
   bool isPlaying() const { return playing_; }
   void gotoAndStop(int frame);  // "show"
   void gotoAndStop(std::string_view label);
   void gotoAndPlay(int frame);  // "play from"
   void gotoAndPlay(std::string_view label);
+  void gotoAndStop(Label& label);
+  void gotoAndPlay(Label& label);
   void stop() { playing_ = false; }
   void play();
 
@@ -123,6 +171,8 @@ class Clip {
   template <class C, class F>
   void attach(EventType type, EventTarget target, F C::*fn) {
     HandlerKey key = HandlerKey::of(this, fn);
+    // Attached already: nothing to do, and no handler to wrap (code re-arms taps every tick).
+    if (hasListener(type, target, key)) return;
     C* self = static_cast<C*>(this);
     if constexpr (std::is_invocable_v<F C::*, C*, Event&>) {
       listen(type, target, key, [self, fn](Event& e) { (self->*fn)(e); });
@@ -164,6 +214,9 @@ class Clip {
   void moveTo(int frame, bool play);
   int clampFrame(int frame) const;
   int frameOfLabel(std::string_view label);
+  int frameOfLabel(Label& label);
+  void setPlaying(bool playing);
+  void childrenChanged();
   void applyTimelinePose();
   // The class a layer of this clip places, with "{name}" and "{parent}" filled in.
   std::string placedClassName(const Layer& layer) const;
@@ -175,6 +228,9 @@ class Clip {
   Clip* parent_ = nullptr;
   Stage* stage_ = nullptr;
   std::vector<std::unique_ptr<Clip>> children_;
+  // Changes, to a number never used before, whenever children_ does (0: a clip of no stage,
+  // whose children are never remembered).
+  uint64_t childrenVersion_ = 0;
   int frame_ = 0;          // 0 until the first arrival
   uint64_t arrivals_ = 0;  // counts arrivals, so a nested move can end an outer one
   bool playing_ = true;
@@ -184,7 +240,19 @@ class Clip {
   bool visible_ = true;
   Pose pose_;
   int attached_ = 0;
+  // currentLabel() as last found, and the frame it was found for.
+  mutable std::string_view label_;
+  mutable int labelOfFrame_ = -1;
 };
+
+template <class T>
+T* ParentLink<T>::of(const Clip& self) {
+  if (!self.parent() || self.parent() != seen_) {
+    seen_ = self.parent();
+    as_ = dynamic_cast<T*>(self.parent());
+  }
+  return as_;
+}
 
 // The built-in class of text layers.
 class TextField : public Clip {

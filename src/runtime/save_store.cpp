@@ -53,19 +53,52 @@ const Value& SaveStore::get(std::string_view key) const {
   return it == values_.end() ? kUnsetValue : it->second;
 }
 
+uint32_t SaveStore::slotOf(std::string_view name) {
+  auto it = slotIndex_.find(name);
+  if (it != slotIndex_.end()) return it->second;
+  Slot s;
+  s.name = std::string(name);
+  if (auto v = values_.find(name); v != values_.end()) s.value = &v->second;
+  const auto index = static_cast<uint32_t>(slots_.size());
+  slots_.push_back(std::move(s));
+  slotIndex_.emplace(std::string(name), index);
+  return index;
+}
+
+SaveStore::Key SaveStore::key(std::string_view name) {
+  return Key(slotOf(name));
+}
+
+const Value& SaveStore::get(Key key) const {
+  if (key.index_ >= slots_.size()) return kUnsetValue;
+  const Value* v = slots_[key.index_].value;
+  return v ? *v : kUnsetValue;
+}
+
 void SaveStore::set(std::string_view key, Value v) {
-  auto it = values_.find(key);
+  // A key that is not there and stays so needs no slot.
+  if (v.isUnset() && !slotIndex_.count(key) && !values_.count(key)) return;
+  set(Key(slotOf(key)), std::move(v));
+}
+
+void SaveStore::set(Key key, Value v) {
+  if (key.index_ >= slots_.size()) return;
+  Slot& s = slots_[key.index_];
   if (v.isUnset()) {
-    if (it == values_.end()) return;
-    values_.erase(it);
-  } else if (it == values_.end()) {
-    values_.emplace(std::string(key), std::move(v));
-  } else if (sameValue(it->second, v)) {
+    if (!s.value) return;
+    values_.erase(s.name);
+    s.value = nullptr;
+  } else if (!s.value) {
+    s.value = &values_.emplace(s.name, std::move(v)).first->second;
+  } else if (sameValue(*s.value, v)) {
     return;
   } else {
-    it->second = std::move(v);
+    *s.value = std::move(v);
   }
-  if (dirty_.find(key) == dirty_.end()) dirty_.emplace(key);
+  if (!s.dirty) {
+    s.dirty = true;
+    dirty_.push_back(key.index_);
+  }
 }
 
 bool SaveStore::flush() {
@@ -75,11 +108,13 @@ bool SaveStore::flush() {
     // The dirty entries are lent to the scratch map for the write rather than copied: a
     // value can be a long list, and a flush of one key should cost one key.
     GiveBack giveBack{scratch_, values_};
-    for (const auto& key : dirty_) {
-      if (auto node = values_.extract(key)) {
-        scratch_.insert(std::move(node));
+    // A lent node is the same node when it comes back, so the slots' values stay good.
+    for (uint32_t index : dirty_) {
+      const Slot& s = slots_[index];
+      if (s.value) {
+        scratch_.insert(values_.extract(s.name));
       } else {
-        scratch_.emplace(key, Value());  // removed since the last flush
+        scratch_.emplace(s.name, Value());  // removed since the last flush
       }
     }
     if (observer_.before) observer_.before(scratch_);
@@ -87,6 +122,7 @@ bool SaveStore::flush() {
   }
   if (observer_.after) observer_.after(ok);
   if (ok) {
+    for (uint32_t index : dirty_) slots_[index].dirty = false;
     dirty_.clear();
     failing_ = false;
     return true;

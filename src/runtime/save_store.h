@@ -3,16 +3,19 @@
 // Reads and writes touch only memory. flush() hands every key changed since the last
 // successful flush to the backend in one atomic step. A backend that fails keeps nothing
 // half-written; the store keeps the changes pending and the next flush writes them all.
+//
+// Code that reads a key every tick asks the store once for a Key and reads and writes
+// through it: a read through a Key neither hashes nor compares the key's name.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "runtime/value.h"
 
@@ -57,7 +60,21 @@ class MemoryBackend : public StoreBackend {
 
 class SaveStore {
  public:
+  // One key of this store, found by name once. It stays good as long as the store lives,
+  // whatever is set or flushed; it belongs to the store that made it.
+  class Key {
+   public:
+    Key() = default;  // no key: reads unset, writes nothing
+
+   private:
+    friend class SaveStore;
+    explicit Key(uint32_t index) : index_(index) {}
+    uint32_t index_ = UINT32_MAX;
+  };
+
   explicit SaveStore(std::string appId, StoreBackend& backend);
+  SaveStore(const SaveStore&) = delete;
+  SaveStore& operator=(const SaveStore&) = delete;
 
   const std::string& appId() const { return appId_; }
 
@@ -72,8 +89,17 @@ class SaveStore {
   }
   std::optional<IntList> getIntList(std::string_view key) const { return get(key).asIntList(); }
 
+  // The same through a Key.
+  Key key(std::string_view name);
+  const Value& get(Key key) const;
+  int64_t getInt(Key key) const { return get(key).asInt(); }
+  int32_t getInt32(Key key) const { return get(key).asInt32(); }
+  double getDouble(Key key) const { return get(key).asDouble(); }
+  bool getBool(Key key) const { return get(key).asBool(); }
+
   // Setting a key to unset removes it.
   void set(std::string_view key, Value v);
+  void set(Key key, Value v);
 
   // Makes every change since the last successful flush durable in one step. Returns false
   // when the backend failed; the changes stay pending for the next flush.
@@ -101,11 +127,22 @@ class SaveStore {
   void setFlushObserver(FlushObserver o) { observer_ = std::move(o); }
 
  private:
+  // A key asked for by a Key or written since the store opened: its entry in values_ (the
+  // map's nodes stay put, through a flush too) and whether it waits for the next flush.
+  struct Slot {
+    std::string name;
+    Value* value = nullptr;  // null while unset
+    bool dirty = false;
+  };
+  uint32_t slotOf(std::string_view name);
+
   std::string appId_;
   StoreBackend& backend_;
   ValueMap values_;
-  std::set<std::string, std::less<>> dirty_;
-  ValueMap scratch_;  // reused by flush so a flush of one key allocates little
+  std::vector<Slot> slots_;
+  std::map<std::string, uint32_t, std::less<>> slotIndex_;
+  std::vector<uint32_t> dirty_;  // slots changed since the last successful flush
+  ValueMap scratch_;             // reused by flush so a flush of one key allocates little
   bool failing_ = false;
   std::function<void(const std::string&)> onFailure_;
   FlushObserver observer_;

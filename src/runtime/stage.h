@@ -3,7 +3,7 @@
 // One tick, in this order:
 //   1. deliver queued events one by one (input, lifecycle, back key, probe reports, sound
 //      completions, extension reports);
-//   2. advance every clip that was playing when the tick began, one frame each;
+//   2. advance every clip that was playing when the tick began, one frame each, in tree order;
 //   3. run tick handlers in the order they were attached, over a snapshot: a handler removed
 //      during the tick does not run, one added during the tick first runs on the next;
 //   4. free the clips dropped during the tick.
@@ -189,6 +189,7 @@ class Stage {
   // The clip nearest to `from` (itself or an ancestor) with a handler of `type`.
   Clip* handlerClip(Clip* from, EventType type) const;
   size_t listenerCount() const;
+  size_t listenerCount(EventType type) const { return listeners_[static_cast<int>(type)].size(); }
 
   // --- services
   Services& services() { return services_; }
@@ -271,7 +272,12 @@ class Stage {
   std::deque<std::vector<Listener*>> snapshots_;  // one per dispatch nesting level
   std::vector<std::unique_ptr<Listener>> deadListeners_;
   std::vector<std::unique_ptr<Clip>> graveyard_;
-  std::vector<Clip*> playingSnapshot_;
+  // The clips playing when the last tick's clips advanced, in tree order (each clip before
+  // its children, children in placement order). Clips that stop leave it at the next tick's
+  // advance; when a clip starts, a clip is made or one is dropped, it is gathered from the
+  // tree afresh, which is the order it keeps.
+  std::vector<Clip*> playing_;
+  bool playingChanged_ = true;
   std::vector<NativeExtension*> extensions_;
   std::unordered_map<std::type_index, std::unique_ptr<HolderBase>> singletons_;
   std::unordered_map<std::type_index, std::unique_ptr<Clip>> inert_;
@@ -297,6 +303,12 @@ T& Clip::childAs(std::string_view name) {
   if (auto* t = dynamic_cast<T*>(&c)) return *t;
   stage().fail(path() + "." + std::string(name) + " is not of the class the code expects");
   return stage().inert<T>();
+}
+
+template <class T>
+T& Clip::parentAs(ParentLink<T>& link) {
+  if (T* t = link.of(*this)) return *t;
+  return parentAs<T>();  // fails as that does
 }
 
 template <class T>

@@ -108,6 +108,7 @@ void Stage::drop(std::unique_ptr<Clip> c) {
   }
   c->parent_ = nullptr;
   markChanged();
+  playingChanged_ = true;  // the playing list must not keep a clip that is about to be freed
   graveyard_.push_back(std::move(c));
 }
 

@@ -89,7 +89,9 @@ std::unique_ptr<Clip> Stage::make(std::string_view className, std::string_view i
   c->name_ = std::string(instanceName);
   c->data_ = cd;
   c->stage_ = this;
+  c->childrenChanged();
   c->playing_ = cd->frames > 1;
+  if (c->playing_) playingChanged_ = true;
   return c;
 }
 

@@ -30,17 +30,26 @@ void Stage::tick() {
 }
 
 void Stage::collectPlaying(Clip& c) {
-  if (c.playing_) playingSnapshot_.push_back(&c);
+  if (c.playing_) playing_.push_back(&c);
   for (auto& child : c.children_) collectPlaying(*child);
 }
 
 void Stage::advancePlaying() {
   if (!root_) return;
   // Only clips playing when the tick began advance; one made during this tick shows its
-  // frame 1 for a whole tick first.
-  playingSnapshot_.clear();
-  collectPlaying(*root_);
-  for (Clip* c : playingSnapshot_) {
+  // frame 1 for a whole tick first. The list holds every clip that plays, in tree order: a
+  // clip that started, was made or was dropped since sends us to the tree once; else the
+  // clips that stopped leave it.
+  if (playingChanged_) {
+    playingChanged_ = false;
+    playing_.clear();
+    collectPlaying(*root_);
+  } else {
+    std::erase_if(playing_, [](const Clip* c) { return !c->playing_; });
+  }
+  // What the arrivals below change reaches the list at the next tick, not this one.
+  for (size_t i = 0, n = playing_.size(); i < n; ++i) {
+    Clip* c = playing_[i];
     if (c->dropped_ || !c->playing_) continue;
     int next = c->frame_ >= c->totalFrames() ? 1 : c->frame_ + 1;
     c->arrive(next);

@@ -19,6 +19,7 @@ void gameSceneMc::created() {
   textCalm = 1.8;
   w = 720;
   clockUpdate(store(), services().clock.nowS());
+  startTime_ = store().key("startTime");
 }
 
 void gameSceneMc::frameAction(int) {
@@ -55,8 +56,8 @@ void gameSceneMc::placeStrip(double x) {
 
 void gameSceneMc::onTick() {
   // The five-minute wait since `startTime`: at exactly a whole minute the bar keeps its frame.
-  double d = services().clock.nowMs() - store().getDouble("startTime");
-  rt::Clip& bar = child("progressBar");
+  double d = services().clock.nowMs() - store().getDouble(startTime_);
+  rt::Clip& bar = child(progressBar_);
   bool due = false;
   if (d < kMinuteMs) bar.gotoAndStop(1);
   for (int k = 1; k <= 4; ++k)
@@ -66,9 +67,9 @@ void gameSceneMc::onTick() {
     due = true;
   }
 
-  static_cast<rt::TextField&>(child("barMc").child("coinTextField")).setText(std::to_string(coin));
+  static_cast<rt::TextField&>(child(barMc_).child(coinText_)).setText(std::to_string(coin));
 
-  rt::Clip& button = child("moveBtn");
+  rt::Clip& button = child(moveBtn_);
   if (p > 1 && due) {
     button.setAlpha(1);
     addTap(button, &gameSceneMc::videoButtonTap);
@@ -79,7 +80,7 @@ void gameSceneMc::onTick() {
 
   if (easing_) {
     double target = -w * (p - 1);
-    double x = child("room1").x();
+    double x = child(room1_).x();
     x += (target - x) / textCalm;
     if (std::fabs(target - x) < 0.5) x = target;  // settled
     placeStrip(x);

@@ -50,6 +50,10 @@ class gameSceneMc : public mainScene {
   void placeStrip(double x);
 
   bool easing_ = false;
+  // What the tick reads and moves.
+  rt::SaveStore::Key startTime_;
+  rt::ChildLink progressBar_{"progressBar"}, barMc_{"barMc"}, coinText_{"coinTextField"},
+      moveBtn_{"moveBtn"}, room1_{"room1"};
 };
 
 }  // namespace wh

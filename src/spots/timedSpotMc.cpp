@@ -40,12 +40,8 @@ std::vector<std::string> timedSpotMc::timerKeysOf(int room) {
   return keys;
 }
 
-std::string timedSpotMc::timeKey() const {
-  return "item" + std::to_string(row_->key) + "time";
-}
-
 roomMc& timedSpotMc::room() {
-  return parentAs<roomMc>();
+  return parentAs(room_);
 }
 
 void timedSpotMc::frameAction(int) {
@@ -55,19 +51,20 @@ void timedSpotMc::frameAction(int) {
     stage().fail(path() + ": no timed spot row for this name");
     return;
   }
+  timeKey_ = store().key("item" + std::to_string(row_->key) + "time");
   maxCount = kRestSeconds;
   AddSet();
   addTick(&timedSpotMc::onTick);
 }
 
 void timedSpotMc::AddSet() {
-  int64_t key = store().getInt(timeKey());
+  int64_t key = store().getInt(timeKey_);
   int64_t now = services().clock.nowS();
   int64_t elapsed;
   if (key == 0) {
     // Never tapped: ready at once.
     flag = true;
-    store().set(timeKey(), now - maxCount);
+    store().set(timeKey_, now - maxCount);
     store().flush();
     elapsed = maxCount;
   } else {
@@ -77,19 +74,19 @@ void timedSpotMc::AddSet() {
     MyuSet();
     return;
   }
-  addTap(child("catMc"), &timedSpotMc::onTap);
+  addTap(child(catMc_), &timedSpotMc::onTap);
   flag = true;
-  rt::Clip& item = child("itemMc");
-  item.gotoAndStop("off");
+  rt::Clip& item = child(itemMc_);
+  item.gotoAndStop(off_);
   item.setVisible(true);
-  child("restMc").setVisible(false);
+  child(restMc_).setVisible(false);
 }
 
 void timedSpotMc::MyuSet() {
-  rt::Clip& item = child("itemMc");
-  item.gotoAndStop("off");
+  rt::Clip& item = child(itemMc_);
+  item.gotoAndStop(off_);
   item.setVisible(false);
-  child("restMc").setVisible(true);  // the toy stays in the room, dimmed, while it rests
+  child(restMc_).setVisible(true);  // the toy stays in the room, dimmed, while it rests
   mflag = true;
 }
 
@@ -103,7 +100,7 @@ void timedSpotMc::onTick() {
   }
   if (mflag) {
     // Read afresh: the video reward may have rewritten the key.
-    int64_t key = store().getInt(timeKey());
+    int64_t key = store().getInt(timeKey_);
     if (secondsSince(services().clock.nowS(), key) >= maxCount) {
       mflag = false;
       AddSet();
@@ -114,16 +111,16 @@ void timedSpotMc::onTick() {
 void timedSpotMc::onTap() {
   if (row_->sound) services().audio.playEffect(row_->sound);
   room().claim(row_->ownFlag);
-  removeTap(child("catMc"), &timedSpotMc::onTap);
+  removeTap(child(catMc_), &timedSpotMc::onTap);
   flag = false;
   int& coin = room().main().coin;
   coin = coin <= INT32_MAX - row_->coins ? coin + row_->coins : INT32_MAX;  // no overflow
   // The pay is stored with the timer it spent: a crash can lose neither alone.
-  store().set(timeKey(), services().clock.nowS());
+  store().set(timeKey_, services().clock.nowS());
   store().set("coin", coin);
   store().flush();
   child("pointMc").gotoAndPlay(2);
-  child("itemMc").gotoAndStop("on");
+  child(itemMc_).gotoAndStop("on");
 }
 
 std::optional<rt::Value> timedSpotMc::property(std::string_view name) const {

@@ -45,9 +45,12 @@ class timedSpotMc : public rt::Clip {
   void onTick();
   void onTap();
   roomMc& room();
-  std::string timeKey() const;
 
   const Row* row_ = nullptr;
+  rt::SaveStore::Key timeKey_;  // itemNtime
+  rt::ParentLink<roomMc> room_;
+  rt::Label off_{"off"};
+  rt::ChildLink catMc_{"catMc"}, itemMc_{"itemMc"}, restMc_{"restMc"};
 };
 
 }  // namespace wh

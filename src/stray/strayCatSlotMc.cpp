@@ -16,15 +16,15 @@ std::string strayCatSlotMc::key(const char* prefix, const char* suffix) const {
 }
 
 gardenRoom& strayCatSlotMc::garden() {
-  return parentAs<gardenRoom>();
+  return parentAs(garden_);
 }
 
 rt::Clip* strayCatSlotMc::reaction() {
-  return child("catMc").findChild("cat");
+  return child(catMc_).findChild(cat_);
 }
 
 void strayCatSlotMc::reactionOff() {
-  if (rt::Clip* r = reaction()) r->gotoAndStop("off");
+  if (rt::Clip* r = reaction()) r->gotoAndStop(off_);
 }
 
 void strayCatSlotMc::frameAction(int) {
@@ -33,28 +33,31 @@ void strayCatSlotMc::frameAction(int) {
     stage().fail(path() + ": a stray-cat slot is named nora1Mc … nora4Mc");
     return;
   }
+  rt::SaveStore& s = store();
+  keys_ = {s.key(key("count")), s.key(key("nora")), s.key(key("item", "Set")),
+           s.key(key("nora", "time"))};
   SetUp();
   addTick(&strayCatSlotMc::onTick);
 }
 
 void strayCatSlotMc::SetUp() {
   rt::SaveStore& s = store();
-  wait_ = s.getInt32(key("count"));
-  kind_ = s.getInt32(key("nora"));
-  snack_ = s.getInt32(key("item", "Set"));
-  rt::Clip& cat = child("catMc");
+  wait_ = s.getInt32(keys_.wait);
+  kind_ = s.getInt32(keys_.kind);
+  snack_ = s.getInt32(keys_.snack);
+  rt::Clip& cat = child(catMc_);
   if (snack_ > 0) {
     int64_t now = services().clock.nowS();
-    start_ = s.getInt(key("nora", "time"));
+    start_ = s.getInt(keys_.start);
     if (start_ == 0) {
-      s.set(key("nora", "time"), now);
+      s.set(keys_.start, now);
       s.flush();
       start_ = now;
     }
     elapsed_ = secondsSince(now, start_);
     waiting = true;
     cat.setVisible(false);
-    child("oyatuMc").gotoAndStop(snack_ < INT32_MAX ? snack_ + 1 : snack_);  // no overflow
+    child(oyatuMc_).gotoAndStop(snack_ < INT32_MAX ? snack_ + 1 : snack_);  // no overflow
     if (elapsed_ > wait_) garden().catFlag[static_cast<size_t>(slot())] = true;
   } else {
     cat.setVisible(false);
@@ -75,33 +78,32 @@ void strayCatSlotMc::onTick() {
       SetUp();
     }
   }
-  if (waiting &&
-      secondsSince(services().clock.nowS(), store().getInt(key("nora", "time"))) >= wait_)
+  if (waiting && secondsSince(services().clock.nowS(), store().getInt(keys_.start)) >= wait_)
     SetUp();
 }
 
 void strayCatSlotMc::catAdd() {
   garden().catFlag[static_cast<size_t>(slot())] = false;
   waiting = false;
-  rt::Clip& cat = child("catMc");
+  rt::Clip& cat = child(catMc_);
   addTap(cat, &strayCatSlotMc::onTap);
   catOut = true;
   cat.gotoAndStop(kind_);
   reactionOff();
   cat.setVisible(true);
-  child("oyatuMc").gotoAndStop(1);  // the snack is eaten
+  child(oyatuMc_).gotoAndStop(1);  // the snack is eaten
 }
 
 void strayCatSlotMc::onTap() {
-  removeTap(child("catMc"), &strayCatSlotMc::onTap);
+  removeTap(child(catMc_), &strayCatSlotMc::onTap);
   garden().claim(slot());
   catOut = false;
   rt::SaveStore& s = store();
-  s.set(key("nora"), 0);
-  s.set(key("nora", "time"), 0);
-  s.set(key("item", "Set"), 0);
+  s.set(keys_.kind, 0);
+  s.set(keys_.start, 0);
+  s.set(keys_.snack, 0);
   // The reaction counts the visit and pays; all of it is one write with the place cleared.
-  if (rt::Clip* r = reaction()) r->gotoAndStop("on");
+  if (rt::Clip* r = reaction()) r->gotoAndStop(on_);
   s.flush();
 }
 

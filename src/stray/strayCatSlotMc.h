@@ -39,6 +39,13 @@ class strayCatSlotMc : public rt::Clip {
   void reactionOff();
   gardenRoom& garden();
 
+  // The place's keys, made once: countN, noraN, itemNSet and noraNtime for N the slot.
+  struct Keys {
+    rt::SaveStore::Key wait, kind, snack, start;
+  } keys_;
+  rt::ParentLink<gardenRoom> garden_;
+  rt::Label off_{"off"}, on_{"on"};
+  rt::ChildLink catMc_{"catMc"}, cat_{"cat"}, oyatuMc_{"oyatuMc"};
   int wait_ = 0, kind_ = 0, snack_ = 0;
   int64_t start_ = 0, elapsed_ = 0;
 };

@@ -134,6 +134,49 @@ TEST_F(SaveStoreTest, FailedFlushKeepsEverythingPendingAndReportsOncePerRun) {
   EXPECT_NE(reports[0].find("app"), std::string::npos) << reports[0];
 }
 
+// A Key reads and writes the same value as its name does, through every way the value
+// changes: set by name or by key, removed, lent to a flush that failed and to one that wrote.
+TEST_F(SaveStoreTest, AKeyAndItsNameAreOneValueThroughEveryChange) {
+  SaveStore store("app", backend);
+  SaveStore::Key coins = store.key("coins");
+  SaveStore::Key later = store.key("later");  // not there yet
+  EXPECT_EQ(store.getInt(coins), 10);
+  EXPECT_TRUE(store.get(later).isUnset());
+  EXPECT_FALSE(store.hasPendingChanges()) << "making a key changes nothing";
+
+  store.set("later", Value(1.5));
+  EXPECT_DOUBLE_EQ(store.getDouble(later), 1.5);
+  store.set(coins, Value(11));
+  store.set(coins, Value(11));  // the same value: nothing more to write
+  EXPECT_EQ(store.getInt("coins"), 11);
+  store.set(store.key("seen"), Value());  // removed through a key made just now
+  EXPECT_TRUE(store.get("seen").isUnset());
+
+  backend.setFailing(true);
+  EXPECT_FALSE(store.flush());
+  store.set(coins, Value(12));
+  EXPECT_EQ(store.getInt(coins), 12) << "the value came back from the failed write";
+  backend.setFailing(false);
+  ASSERT_TRUE(store.flush());
+  EXPECT_EQ(backend.calls.back(),
+            (ValueMap{{"coins", Value(12)}, {"later", Value(1.5)}, {"seen", Value()}}));
+  EXPECT_FALSE(store.hasPendingChanges());
+
+  store.set("coins", Value());  // removed by name, set again by key
+  EXPECT_TRUE(store.get(coins).isUnset());
+  store.set(coins, Value(13));
+  EXPECT_EQ(store.getInt("coins"), 13);
+  EXPECT_EQ(store.getInt32(store.key("coins")), 13) << "one key, however often it is asked for";
+  ASSERT_TRUE(store.flush());
+  EXPECT_EQ(backend.calls.back(), (ValueMap{{"coins", Value(13)}}));
+  EXPECT_EQ(store.values(), backend.durable());
+
+  SaveStore::Key none;  // no key at all reads unset and writes nothing
+  store.set(none, Value(1));
+  EXPECT_TRUE(store.get(none).isUnset());
+  EXPECT_FALSE(store.hasPendingChanges());
+}
+
 // A backend's message for the player (a save restored from a backup) is handed out once.
 TEST_F(SaveStoreTest, TheBackendsNoticeIsTakenOnce) {
   struct Silent : StoreBackend {

@@ -126,6 +126,90 @@ TEST(Timeline, KeyframesPoseChildrenUntilCodeMovesThem) {
   EXPECT_DOUBLE_EQ(m.x(), 7);
 }
 
+// Clips advance in tree order (a parent before its children, children in placement order),
+// whichever started first; one started by a tick handler first advances on the next tick, and
+// one dropped by an earlier clip's arrival does not advance at all.
+TEST(Timeline, PlayingClipsAdvanceInTreeOrder) {
+  TestStage t(R"({"classes": [
+    {"name": "rootMc", "frames": 1, "layers": [
+      {"clip": "p", "class": "leafMc"}, {"clip": "q", "class": "leafMc"},
+      {"clip": "r", "class": "leafMc"}]},
+    {"name": "leafMc", "frames": 3}]})");
+  t.stage->start("rootMc");
+  rt::Clip &p = t.at("p"), &q = t.at("q"), &r = t.at("r");
+  for (rt::Clip* c : {&p, &q, &r}) c->stop();
+  t.take();
+  t.stage->tick();
+  EXPECT_EQ(t.take(), Journal{});
+  r.play();
+  p.play();
+  t.stage->tick();
+  EXPECT_EQ(t.take(), (Journal{"p@2", "r@2"}));
+  q.gotoAndPlay(3);
+  t.take();
+  t.stage->tick();
+  EXPECT_EQ(t.take(), (Journal{"p@3", "q@1", "r@3"}));
+  p.stop();
+  r.listen(rt::EventType::Tick, {&r, 0}, rt::HandlerKey::of(&r, 1), [&](rt::Event&) { p.play(); });
+  t.stage->tick();
+  EXPECT_EQ(t.take(), (Journal{"q@2", "r@1"}));
+  t.stage->tick();
+  EXPECT_EQ(t.take(), (Journal{"p@1", "q@3", "r@2"}));
+
+  TestStage u(kScene);
+  u.stage->start("rootMc");  // the root plays, and so do a.inner and c.inner
+  u.take();
+  u.stage->tick();  // the root's frame 2 drops c before c.inner's turn, and makes b
+  EXPECT_EQ(u.take(), (Journal{"b.inner@1", "b@1", "root@2", "a.inner@2", "free c", "free inner"}));
+  u.stage->tick();  // b.inner made last tick now plays; a and a.inner go
+  EXPECT_EQ(u.take(), (Journal{"root@3", "b.inner@2", "free a", "free inner"}));
+  u.stage->tick();
+  EXPECT_EQ(u.take(), (Journal{"root@4", "free b", "free inner"}));
+}
+
+// What code asks for on every tick is found once and found again when it changed: a label's
+// frame for each class it is used on, a child by name while the children stay the same.
+TEST(Timeline, LabelsAndChildrenAskedForOftenFollowChanges) {
+  TestStage t(R"({"classes": [
+    {"name": "rootMc", "frames": 4, "labels": {"go": 3},
+     "layers": [{"clip": "a", "class": "leafMc", "frames": [1, 2]},
+                {"clip": "b", "class": "leafMc", "frames": [2, 3]}]},
+    {"name": "leafMc", "frames": 3, "labels": {"go": 2}}]})");
+  t.stage->start("rootMc");
+  rt::Clip& root = t.at("root");
+  root.stop();
+  rt::Label go{"go"}, nowhere{"nowhere"};
+  root.gotoAndStop(go);
+  EXPECT_EQ(root.currentFrame(), 3);
+  EXPECT_EQ(root.currentLabel(), "go");
+  t.at("b").gotoAndStop(go);
+  EXPECT_EQ(t.at("b").currentFrame(), 2);
+  root.gotoAndStop(1);
+  EXPECT_EQ(root.currentLabel(), "");
+  root.gotoAndPlay(go);
+  EXPECT_EQ(root.currentFrame(), 3);
+  EXPECT_TRUE(root.isPlaying());
+  root.stop();
+  EXPECT_THROW(root.gotoAndStop(nowhere), rt::Failure);
+  EXPECT_THROW(root.gotoAndStop(nowhere), rt::Failure) << "an unknown label fails every time";
+
+  rt::ChildLink b{"b"}, a{"a"};
+  for (int frame : {1, 2, 3, 3, 4, 2, 1, 2}) {
+    root.gotoAndStop(frame);
+    EXPECT_EQ(root.findChild(b), root.findChild("b")) << "frame " << frame;
+    EXPECT_EQ(root.findChild(a), root.findChild("a")) << "frame " << frame;
+  }
+  EXPECT_EQ(&root.child(b), root.findChild("b"));
+  rt::Clip* added = root.addChild("leafMc", "b");  // a second b, above the first
+  EXPECT_EQ(root.findChild(b), root.findChild("b"));
+  root.removeChild(*root.findChild("b"));
+  EXPECT_EQ(root.findChild(b), added);
+  root.gotoAndStop(4);
+  root.removeChild(*added);
+  EXPECT_EQ(root.findChild(b), nullptr);
+  EXPECT_THROW(root.child(b), rt::Failure);
+}
+
 TEST(Timeline, ChildAsksForMissingChildLoudly) {
   TestStage t(kScene);
   t.stage->start("rootMc");
