@@ -10,8 +10,9 @@
 // changed, and the time until the next tick given to the renderer's ahead work, as the
 // shell's loop gives it. Played as a person would: `advance S` lets S seconds pass tick by
 // tick, and a finger waits half a second before it taps. A frame's time is its tick, draw
-// and present. The floor draws one full-screen texture per frame, as many frames, on a bare
-// renderer. Peak RSS is the most the process held after any state (and overall).
+// and present; the first frame of each start (the window's first picture, which nothing can
+// be ahead of) is counted apart. The floor draws one full-screen texture per frame, as many frames,
+// on a bare renderer. Peak RSS is the most the process held after any state (and overall).
 #include <SDL.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -43,6 +44,7 @@ using Clock = std::chrono::steady_clock;
 const fs::path kStates = fs::path(WH_ASSET_DIR) / "../tests/pictures/states";
 constexpr double kTickMs = 1000.0 / 60;
 constexpr int kThinkTicks = 30;
+constexpr double kWorkSliceMs = 4;
 
 double nowMs() {
   return std::chrono::duration<double, std::milli>(Clock::now().time_since_epoch()).count();
@@ -97,6 +99,7 @@ struct Canvas {
 
 struct Figures {
   std::vector<double> frames;
+  std::vector<double> starts;  // each start's first frame: nothing can be ahead of it
   double peakAfterState = 0;
 };
 
@@ -109,7 +112,10 @@ class Pace {
     for (;;) {
       double left = next_ - nowMs();
       if (left <= 0) break;
-      if (renderer_ && left > 1 && renderer_->work(left - 0.5)) continue;
+      // As the shell's loop: a slice of ahead work at a time, sleep once there is none.
+      if (renderer_ && renderer_->work(std::min(left, kWorkSliceMs))) continue;
+      left = next_ - nowMs();
+      if (left <= 0) break;
       std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(left));
     }
     if (nowMs() - next_ > 100) next_ = nowMs();
@@ -142,14 +148,22 @@ Figures tour(int w, int h) {
     double tickStart = 0;
     auto look = [&](bool drawn) {
       rt::Stage& stage = driver.stage();
+      uint64_t rasterisedBefore = renderer.stats().rasterised;
+      uint64_t aheadBefore = renderer.stats().madeAhead;
       if (drawn && stage.changed()) {
         stage.buildDrawList(list);
         renderer.draw(list, false);
         SDL_RenderPresent(canvas.sdl);
         stage.clearChanged();
         fig.frames.push_back(nowMs() - tickStart);
-        if (std::getenv("WH_TOUR_VERBOSE") && fig.frames.back() > 20)
-          std::fprintf(stderr, "  slow frame %zu: %.1f ms\n", fig.frames.size(), fig.frames.back());
+        if (std::getenv("WH_TOUR_VERBOSE") && fig.frames.back() > 20) {
+          const auto& st = renderer.stats();
+          std::fprintf(stderr,
+                       "  slow frame %zu: %.1f ms, %llu rasters here, %llu from the workers\n",
+                       fig.frames.size(), fig.frames.back(),
+                       static_cast<unsigned long long>(st.rasterised - rasterisedBefore),
+                       static_cast<unsigned long long>(st.madeAhead - aheadBefore));
+        }
       } else if (renderer.approximate()) {
         renderer.draw(list, true);
         SDL_RenderPresent(canvas.sdl);
@@ -193,6 +207,10 @@ Figures tour(int w, int h) {
           tickStart = nowMs();
           driver.run(line);
           look(true);  // the shell draws the first frame before the first tick
+          if (!fig.frames.empty()) {
+            fig.starts.push_back(fig.frames.back());
+            fig.frames.pop_back();
+          }
         } else {
           if (driver.started() &&
               (cmd == "tap" || cmd == "tapxy" || cmd == "press" || cmd == "swipe" || cmd == "back"))
@@ -245,9 +263,10 @@ double percentile(std::vector<double> v, double p) {
 
 std::string line(const Figures& f) {
   char buf[256];
-  std::snprintf(buf, sizeof buf, "%zu %.2f %.2f %.2f %.1f %.1f", f.frames.size(),
+  std::snprintf(buf, sizeof buf, "%zu %.2f %.2f %.2f %.2f %.1f %.1f", f.frames.size(),
                 percentile(f.frames, 0.5), percentile(f.frames, 0.99),
                 f.frames.empty() ? 0.0 : *std::max_element(f.frames.begin(), f.frames.end()),
+                f.starts.empty() ? 0.0 : *std::max_element(f.starts.begin(), f.starts.end()),
                 f.peakAfterState, peakRssMb());
   return buf;
 }
@@ -301,8 +320,8 @@ int main(int argc, char** argv) {
     return 0;
   }
   std::printf(
-      "| size | run | frames | p50 ms | p99 ms | max ms | RSS after any state MB | peak RSS MB "
-      "|\n|---|---|---|---|---|---|---|---|\n");
+      "| size | run | frames | p50 ms | p99 ms | max ms | first frame of a start, max ms | RSS "
+      "after any state MB | peak RSS MB |\n|---|---|---|---|---|---|---|---|---|\n");
   for (const char* size : {"405x720", "1080x1920"}) {
     std::string t = runSelf({"--size", size, "--tour"});
     size_t n = std::strtoul(t.c_str(), nullptr, 10);

@@ -31,13 +31,13 @@ constexpr const char* kFontBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-B
 // Art rasters held as textures before the least recently drawn are let go: this many
 // screenfuls of the output, and never less than the floor (a small window still holds a whole
 // screen of overlapping pieces and the next one).
-constexpr size_t kBudgetScreens = 8;
+constexpr size_t kBudgetScreens = 9;
 constexpr size_t kBudgetFloor = size_t{24} << 20;
 // Freed rasters this large are handed back to the system at once, not kept in the heap.
 constexpr size_t kTrimBytes = size_t{8} << 20;
 constexpr int kOwnMapping = 256 << 10;
 // Workers that rasterise ahead, at most.
-constexpr unsigned kMaxWorkers = 4;
+constexpr unsigned kMaxWorkers = 6;
 // A text line not drawn for this many frames goes once the cache is big.
 constexpr uint64_t kTextIdleFrames = 600;
 constexpr size_t kTextKeep = 512;

@@ -1,0 +1,126 @@
+// Art made ahead by the renderer's workers: the frame that shows it rasterises nothing and
+// looks exactly as a frame that drew it there and then; what is held stays under the budget.
+#ifdef WH_HAVE_RENDERER
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/assets.h"
+#include "render/renderer.h"
+
+namespace {
+
+struct Canvas {
+  SDL_Surface* surface = nullptr;
+  SDL_Renderer* sdl = nullptr;
+  Canvas(int w, int h) {
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    SDL_InitSubSystem(SDL_INIT_VIDEO);
+    surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    sdl = SDL_CreateSoftwareRenderer(surface);
+  }
+  ~Canvas() {
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(surface);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+  std::vector<uint8_t> pixels() const {
+    const auto* p = static_cast<const uint8_t*>(surface->pixels);
+    return {p, p + static_cast<size_t>(surface->pitch) * surface->h};
+  }
+};
+
+// A room's pieces, one of them mirrored and turned, as the stage would list them.
+rt::DrawList room() {
+  rt::DrawList list;
+  auto add = [&](const char* art, double w, double h, rt::Affine xf) {
+    rt::DrawItem item;
+    item.art = art;
+    item.w = w;
+    item.h = h;
+    item.xf = xf;
+    list.items.push_back(item);
+  };
+  add("musume/bg_day", 720, 1280, {});
+  add("musume/box_off", 176, 150, rt::Affine::translate(100, 700));
+  add("fx/sparkle", 72, 72, rt::Affine::make(400, 300, 1.5, -1.5, 20));
+  return list;
+}
+
+std::vector<rt::ArtNeed> needsOf(const rt::DrawList& list) {
+  std::vector<rt::ArtNeed> needs;
+  for (const auto& item : list.items)
+    needs.push_back({std::string(item.art), item.w * item.xf.scaleX(),
+                     item.h * std::fabs(item.xf.scaleY()), 0});
+  return needs;
+}
+
+TEST(RendererAhead, ArtMadeAheadDrawsAsArtMadeOnTheFrame) {
+  const rt::DrawList list = room();
+  std::vector<uint8_t> reference;
+  {
+    Canvas c(405, 720);
+    render::Renderer r(c.sdl, platform::assetDir());
+    r.draw(list, true);
+    SDL_RenderPresent(c.sdl);
+    reference = c.pixels();
+  }
+  // Uploaded between ticks before the frame; or still with the workers when it comes.
+  for (bool waitBetweenTicks : {true, false}) {
+    SCOPED_TRACE(waitBetweenTicks ? "made ahead" : "frame comes first");
+    Canvas c(405, 720);
+    render::Renderer r(c.sdl, platform::assetDir());
+    r.ahead(needsOf(list));
+    if (waitBetweenTicks) {
+      while (r.work(5)) {
+      }
+      EXPECT_EQ(r.stats().madeAhead, 3u);
+    }
+    uint64_t before = r.stats().rasterised;
+    r.draw(list, true);
+    SDL_RenderPresent(c.sdl);
+    if (waitBetweenTicks) {
+      EXPECT_EQ(r.stats().rasterised, before);  // nothing on the frame
+    }
+    EXPECT_EQ(r.stats().rasterised, 3u);  // and nothing twice
+    EXPECT_TRUE(c.pixels() == reference);
+  }
+}
+
+TEST(RendererAhead, HoldsNoMoreThanTheBudgetOfWhatMayComeNext) {
+  Canvas c(1080, 1920);
+  render::Renderer r(c.sdl, platform::assetDir());
+  const size_t budget = r.textureBudget();
+  EXPECT_GE(budget, size_t{1080} * 1920 * 4 * 4);  // a few screens of the output at least
+  // Far more full-screen pictures than the budget holds, nearest first.
+  std::vector<rt::ArtNeed> needs;
+  for (const char* art :
+       {"garden/day", "garden/night", "musume/bg_day", "musume/bg_night", "papa/room", "mama/room",
+        "mama/room_night", "snackui/board", "snackui/list_window", "capsule/dim", "video/dim",
+        "tutorial/bg", "title/bg", "splash/splash1", "splash/splash2"})
+    needs.push_back({art, 720, 1280, 1});
+  r.ahead(needs);
+  while (r.work(5)) {
+  }
+  EXPECT_LE(r.stats().textureBytes, budget);
+  EXPECT_GT(r.stats().textureBytes, budget / 2);
+  // The nearest are the ones held: drawing the first needs no raster.
+  rt::DrawList list;
+  rt::DrawItem item;
+  item.art = "garden/day";
+  item.w = 720;
+  item.h = 1280;
+  list.items.push_back(item);
+  uint64_t before = r.stats().rasterised;
+  r.draw(list, true);
+  EXPECT_EQ(r.stats().rasterised, before);
+}
+
+}  // namespace
+
+#endif
