@@ -281,14 +281,14 @@ def make_icons(assets, out_dir):
 
 
 def site_files(out):
-    """Every file of the site but the worker and the compressed copies, as
+    """Every file of the site but the worker, its version and the compressed copies, as
     path -> the first 16 hex digits of its SHA-256."""
     files = {}
     for d, _, names in os.walk(out):
         for n in names:
             path = os.path.join(d, n)
             rel = os.path.relpath(path, out).replace(os.sep, "/")
-            if rel == "sw.js" or rel.endswith((".br", ".gz")):
+            if rel in ("sw.js", "version.txt") or rel.endswith((".br", ".gz")):
                 continue
             with open(path, "rb") as f:
                 files[rel] = hashlib.sha256(f.read()).hexdigest()[:16]

@@ -80,7 +80,10 @@ async function fill() {
 }
 
 self.addEventListener('install', (event) => {
-  event.waitUntil(fill());
+  event.waitUntil(fill().catch((e) => {
+    console.log(`whiskerhouse: version ${self.WH_SITE.version} not kept offline: ${e}`);
+    throw e;  // the install fails; the next start tries again
+  }));
 });
 
 // Only once no page of the version before is open: its cache goes, with every older one.
