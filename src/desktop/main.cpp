@@ -411,25 +411,44 @@ int Shell::run() {
   Clock::time_point started = Clock::now();
   rt::Stage& stage = game_.stage();
   pacing_.restart(steadyMs());
+  // The most ahead work the renderer does at a time before the loop looks at events again.
+  constexpr double kWorkSliceMs = 4;
+  // Every event is news for a sleeping stage: the full rate again, from now.
+  auto take = [this](const SDL_Event& e) {
+    pacing_.wake(steadyMs());
+    handle(e);
+  };
   while (!desktop::leaveRequested()) {
     double now = steadyMs();
     SDL_Event e;
     if (double wait = pacing_.untilDueMs(now); wait > 0) {
+      // Art asked for ahead fills the time before the tick, a slice at a time, with the
+      // events between; sleep only once none is left.
+      if (renderer_.work(std::min(wait, kWorkSliceMs))) {
+        while (SDL_PollEvent(&e)) take(e);
+        continue;
+      }
       // Sleep until the tick is due or something happens, whichever is first.
-      if (SDL_WaitEventTimeout(&e, static_cast<int>(std::ceil(wait)))) {
-        handle(e);
-        while (SDL_PollEvent(&e)) handle(e);
+      wait = pacing_.untilDueMs(steadyMs());
+      if (wait > 0 && SDL_WaitEventTimeout(&e, static_cast<int>(std::ceil(wait)))) {
+        take(e);
+        while (SDL_PollEvent(&e)) take(e);
       }
       continue;
     }
-    while (SDL_PollEvent(&e)) handle(e);
+    while (SDL_PollEvent(&e)) take(e);
     if (desktop::leaveRequested()) break;
     pacing_.due(now, 1);
     stage.tick();
+    audio_.settle();
+    bool busy = opt_.drawEveryTick;
 #ifdef WH_TEST_AIDS
+    // The player of sorts counts ticks between its moves: it keeps the full rate.
     if (opt_.autoplay) autoplay();
+    busy = busy || opt_.autoplay;
 #endif
     timedActions(started);
+    pacing_.ticked(stage.changed() || busy);
     if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) {
       // Nobody sees it: draw once it shows again.
       if (stage.changed()) pacing_.redraw();

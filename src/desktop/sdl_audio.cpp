@@ -65,9 +65,25 @@ void SdlAudio::open() {
     }
   }
   open_ = true;
+  // SDL_mixer keeps its device's id to itself; it is the one device this game opens.
+  for (SDL_AudioDeviceID id = 1; id <= 16 && !device_; ++id)
+    if (SDL_GetAudioDeviceStatus(id) != SDL_AUDIO_STOPPED) device_ = id;
   Mix_AllocateChannels(16);
   Mix_HookMusicFinished(musicFinished);
   setMasterVolume(volume_);
+}
+
+void SdlAudio::settle() {
+  if (!device_ || paused_) return;
+  if (volume_ > 0 && (Mix_PlayingMusic() || Mix_Playing(-1))) return;
+  SDL_PauseAudioDevice(device_, 1);
+  paused_ = true;
+}
+
+void SdlAudio::resume() {
+  if (!device_ || !paused_ || volume_ <= 0) return;
+  SDL_PauseAudioDevice(device_, 0);
+  paused_ = false;
 }
 
 void SdlAudio::haltMusic() {
@@ -93,6 +109,7 @@ rt::ChannelId SdlAudio::playMusic(const std::string& file, int repeats) {
     playingRun = 0;
     log_.debug("music " + file + " not played: " + Mix_GetError());
   }
+  resume();
   return run;
 }
 
@@ -103,7 +120,7 @@ void SdlAudio::stopChannel(rt::ChannelId id) {
 }
 
 void SdlAudio::playEffect(const std::string& className) {
-  if (!open_) return;
+  if (!open_ || volume_ <= 0) return;  // with the sound off, an effect is not even heard later
   auto it = effects_.find(className);
   if (it == effects_.end()) {
     Mix_Chunk* chunk = nullptr;
@@ -121,7 +138,7 @@ void SdlAudio::playEffect(const std::string& className) {
     }
     it = effects_.emplace(className, chunk).first;
   }
-  if (it->second) Mix_PlayChannel(-1, it->second, 0);
+  if (it->second && Mix_PlayChannel(-1, it->second, 0) >= 0) resume();
 }
 
 void SdlAudio::setMasterVolume(double v) {
@@ -131,6 +148,10 @@ void SdlAudio::setMasterVolume(double v) {
   // The master volume reaches effects only; music has its own.
   Mix_MasterVolume(mix);
   Mix_VolumeMusic(mix);
+  // Silenced effects end here, or a paused device would play them out once the sound is on
+  // again; the music waits where it was.
+  if (volume_ <= 0) Mix_HaltChannel(-1);
+  resume();
 }
 
 }  // namespace desktop

@@ -1,6 +1,9 @@
 // Music and sound effects through SDL_mixer. Files come from assets/music/ (by file name) and
 // assets/sounds/<class name>.ogg or .wav; each is loaded once. A file that is missing or
 // unreadable is logged once and plays nothing: sound never stops the game.
+//
+// While nothing can be heard (nothing plays, or the sound is off) the sound device is paused,
+// so its thread mixes nothing; the next sound or music that must be heard resumes it at once.
 #pragma once
 
 #include <SDL.h>
@@ -40,12 +43,20 @@ class SdlAudio : public rt::AudioDevice {
   // The hook reported `run` over; true when that is a completion to post to the stage.
   bool runEnded(rt::ChannelId run) { return runs_.ended(run); }
 
+  // After a tick: pauses the device when nothing can be heard any more.
+  void settle();
+  // True while the device is paused.
+  bool paused() const { return paused_; }
+
  private:
   void haltMusic();
+  void resume();
 
   std::string assetDir_;
   rt::Log& log_;
   bool open_ = false;
+  SDL_AudioDeviceID device_ = 0;  // the mixer's device, 0 when it is not known
+  bool paused_ = false;
   double volume_ = 1.0;
   host::MusicRuns runs_;
   std::map<std::string, Mix_Music*> music_;
