@@ -2,6 +2,9 @@
 // local storage, the history guard for the back gesture, the exit service's question, the
 // probe and the address bar; and moving a house in and out as a save file.
 mergeInto(LibraryManager.library, {
+  // For the page's tests and benches: the rasters' bytes against their budget.
+  $WH__postset: 'Module["whRasters"] = function () {' +
+    ' return {bytes: WH.rasterBytes, budget: WH.rasterBudget()}; };',
   $WH: {
     canvas: null,
     ctx: null,
@@ -21,17 +24,43 @@ mergeInto(LibraryManager.library, {
       stringToUTF8(s, p, n);
       return p;
     },
-    // Rasters held at once, in bytes; the least recently drawn go first.
-    kRasterBudget: 160 * 1024 * 1024,
+    // Rasters held at once, in bytes. Above the budget the least recently drawn go, down to
+    // three quarters of it, but never one drawn in the last kRasterKeepFrames frames: what is
+    // on screen, and what a swipe or an animation drew a moment ago and is about to draw again.
+    //
+    // The budget follows the device. Art is rasterised at the size it shows in device pixels,
+    // so a screenful of it costs the pixels of the screen the stage can fill: the screen
+    // (screen.width x screen.height) with the stage fitted into it, times devicePixelRatio
+    // squared, 4 bytes each. The four rooms with their layers take about nine of those; the
+    // budget is kRasterScreens, so the rooms and a window or two over them come back without
+    // rasterising again. It is never more than a sixteenth of the memory the device reports
+    // (navigator.deviceMemory, in GB, rounded to a power of two: Chromium tells it, Firefox
+    // and Safari don't, and 4 GB is taken), and always within kRasterFloor (a small screen and
+    // what it animates) and kRasterCeiling. It is read again at each eviction: a phone turned
+    // on its side, or a window moved to another display, changes it.
+    kRasterScreens: 16,
+    kRasterFloor: 48 * 1024 * 1024,
+    kRasterCeiling: 512 * 1024 * 1024,
+    kRasterKeepFrames: 60,
+    rasterBudget: function () {
+      var ratio = window.devicePixelRatio || 1;
+      var fit = Math.min((screen.width || 405) / 405, (screen.height || 720) / 720);
+      var screenful = 405 * 720 * fit * fit * ratio * ratio * 4;
+      var memory = (navigator.deviceMemory || 4) * 1024 * 1024 * 1024 / 16;
+      var budget = Math.min(WH.kRasterScreens * screenful, memory);
+      return Math.round(Math.max(WH.kRasterFloor, Math.min(WH.kRasterCeiling, budget)));
+    },
     evict: function () {
-      if (WH.rasterBytes <= WH.kRasterBudget) return;
+      if (WH.rasterBytes <= WH.kRasterFloor) return;
+      var budget = WH.rasterBudget();
+      if (WH.rasterBytes <= budget) return;
       var all = [];
       WH.art.forEach(function (a) {
         a.rasters.forEach(function (r, key) { all.push({a: a, key: key, r: r}); });
       });
       all.sort(function (x, y) { return x.r.used - y.r.used; });
-      for (var i = 0; i < all.length && WH.rasterBytes > WH.kRasterBudget * 0.75; ++i) {
-        if (all[i].r.used === WH.frame) break;
+      for (var i = 0; i < all.length && WH.rasterBytes > budget * 0.75; ++i) {
+        if (WH.frame - all[i].r.used < WH.kRasterKeepFrames) break;
         all[i].a.rasters.delete(all[i].key);
         WH.rasterBytes -= all[i].r.canvas.width * all[i].r.canvas.height * 4;
         all[i].r.canvas.width = all[i].r.canvas.height = 0;
