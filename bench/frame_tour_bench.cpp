@@ -150,6 +150,7 @@ Figures tour(int w, int h) {
       rt::Stage& stage = driver.stage();
       uint64_t rasterisedBefore = renderer.stats().rasterised;
       uint64_t aheadBefore = renderer.stats().madeAhead;
+      double drawStart = nowMs();
       if (drawn && stage.changed()) {
         stage.buildDrawList(list);
         renderer.draw(list, false);
@@ -158,11 +159,12 @@ Figures tour(int w, int h) {
         fig.frames.push_back(nowMs() - tickStart);
         if (std::getenv("WH_TOUR_VERBOSE") && fig.frames.back() > 20) {
           const auto& st = renderer.stats();
-          std::fprintf(stderr,
-                       "  slow frame %zu: %.1f ms, %llu rasters here, %llu from the workers\n",
-                       fig.frames.size(), fig.frames.back(),
-                       static_cast<unsigned long long>(st.rasterised - rasterisedBefore),
-                       static_cast<unsigned long long>(st.madeAhead - aheadBefore));
+          std::fprintf(
+              stderr,
+              "  slow frame %zu: %.1f ms (draw %.1f), %llu rasters here, %llu from the workers\n",
+              fig.frames.size(), fig.frames.back(), nowMs() - drawStart,
+              static_cast<unsigned long long>(st.rasterised - rasterisedBefore),
+              static_cast<unsigned long long>(st.madeAhead - aheadBefore));
         }
       } else if (renderer.approximate()) {
         renderer.draw(list, true);

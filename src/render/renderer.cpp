@@ -248,16 +248,20 @@ struct Renderer::Ahead {
     for (;;) {
       work.wait(lock, [this] { return quit || !queue.empty(); });
       if (quit) return;
-      Job job = std::move(queue.front());
-      queue.pop_front();
-      busy.insert(job.key);
-      lock.unlock();
-      Pixels px = Pixels::draw(*job.doc, job.w, job.h);
-      lock.lock();
-      busy.erase(job.key);
-      finished.push_back({std::move(job.key), std::move(job.id), std::move(px)});
-      done.notify_all();
+      drawNext(lock);
     }
+  }
+  // Draws the first job in line, with m unlocked meanwhile; `lock` holds m.
+  void drawNext(std::unique_lock<std::mutex>& lock) {
+    Job job = std::move(queue.front());
+    queue.pop_front();
+    busy.insert(job.key);
+    lock.unlock();
+    Pixels px = Pixels::draw(*job.doc, job.w, job.h);
+    lock.lock();
+    busy.erase(job.key);
+    finished.push_back({std::move(job.key), std::move(job.id), std::move(px)});
+    done.notify_all();
   }
   // Under m.
   bool pending() const { return !queue.empty() || !busy.empty() || !finished.empty(); }
@@ -737,7 +741,15 @@ Renderer::Raster* Renderer::fromWorkers(Art& a, std::string_view id, int w, int 
       A.asked.erase(key);
       return nullptr;
     }
-    A.done.wait(lock, [&] { return !A.busy.count(key); });
+    // While a worker draws it, this thread draws what is next in line (the rest of this
+    // frame's first showings, when there are any) instead of idling.
+    while (A.busy.count(key)) {
+      if (A.queue.empty()) {
+        A.done.wait(lock, [&] { return !A.busy.count(key) || !A.queue.empty(); });
+        continue;
+      }
+      A.drawNext(lock);
+    }
     auto f = std::find_if(A.finished.begin(), A.finished.end(),
                           [&](const Ahead::Done& x) { return x.key == key; });
     A.asked.erase(key);
