@@ -19,7 +19,8 @@ void appRootMc::frameAction(int frame) {
 
 void appRootMc::enterFirstSplash() {
   stop();
-  store().set("startTime1", services().clock.nowMs());
+  startTime1_ = store().key("startTime1");
+  store().set(startTime1_, services().clock.nowMs());
   store().flush();
   firstWaitPending_ = true;
   addTick(&appRootMc::firstSplashTick);
@@ -27,7 +28,7 @@ void appRootMc::enterFirstSplash() {
 
 void appRootMc::firstSplashTick() {
   if (!firstWaitPending_) return;
-  if (services().clock.nowMs() - store().getDouble("startTime1") > kFirstWaitMs) {
+  if (services().clock.nowMs() - store().getDouble(startTime1_) > kFirstWaitMs) {
     firstWaitPending_ = false;
     removeTick(&appRootMc::firstSplashTick);
     gotoAndStop(3);
@@ -36,7 +37,8 @@ void appRootMc::firstSplashTick() {
 
 void appRootMc::enterSecondSplash() {
   stop();
-  store().set("startTime2", services().clock.nowMs());
+  startTime2_ = store().key("startTime2");
+  store().set(startTime2_, services().clock.nowMs());
   store().flush();
   secondWaitPending_ = true;
   addTick(&appRootMc::secondSplashTick);
@@ -44,7 +46,7 @@ void appRootMc::enterSecondSplash() {
 
 void appRootMc::secondSplashTick() {
   if (!secondWaitPending_) return;
-  if (services().clock.nowMs() - store().getDouble("startTime2") > kSecondWaitMs) {
+  if (services().clock.nowMs() - store().getDouble(startTime2_) > kSecondWaitMs) {
     secondWaitPending_ = false;
     removeTick(&appRootMc::secondSplashTick);
     gotoAndPlay("init");

@@ -48,6 +48,7 @@ class appRootMc : public rt::Clip {
   // One-shot guards: each splash's wait acts once per start.
   bool firstWaitPending_ = false;
   bool secondWaitPending_ = false;
+  rt::SaveStore::Key startTime1_, startTime2_;  // each read on every tick of its splash
 };
 
 }  // namespace wh

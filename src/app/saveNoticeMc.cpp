@@ -51,7 +51,7 @@ void saveNoticeMc::frameAction(int) {
 void saveNoticeMc::onTick() {
   rt::Clip& root = *stage().root();
   // Below the warning while it shows, so the two never cover each other.
-  const rt::Clip* warning = root.findChild("saveWarningMc");
+  const rt::Clip* warning = root.findChild(warning_);
   double top = warning ? warning->y() : y();
   if (warning && warning->currentFrame() > 1) top += saveWarningMc::kHeight + kGap;
   setY(top);

@@ -34,6 +34,7 @@ class saveNoticeMc : public rt::Clip {
   void show(const std::string& text);
 
   double shownAt_ = 0;
+  rt::ChildLink warning_{"saveWarningMc"};  // the root's, looked at on every tick
 };
 
 }  // namespace wh

@@ -18,7 +18,7 @@ int birdFeederMc::waitOf(int kind) {
 }
 
 gardenRoom& birdFeederMc::garden() {
-  return parentAs<gardenRoom>();
+  return parentAs(garden_);
 }
 
 void birdFeederMc::frameAction(int frame) {
@@ -27,6 +27,7 @@ void birdFeederMc::frameAction(int frame) {
     gotoAndStop(1);  // a refresh: set up again
     return;
   }
+  toriTime_ = store().key("toriTime");
   SetUp();
   addTick(&birdFeederMc::onTick);
 }
@@ -69,7 +70,7 @@ void birdFeederMc::toriAdd() {
 
 void birdFeederMc::onTick() {
   if (!mflag) return;
-  if (secondsSince(services().clock.nowS(), store().getInt("toriTime")) >= maxCount) {
+  if (secondsSince(services().clock.nowS(), store().getInt(toriTime_)) >= maxCount) {
     mflag = false;
     toriAdd();
   }

@@ -35,6 +35,9 @@ class birdFeederMc : public rt::Clip {
  private:
   void onTick();
   gardenRoom& garden();
+
+  rt::SaveStore::Key toriTime_;  // read on every tick while a bird is due
+  rt::ParentLink<gardenRoom> garden_;
 };
 
 }  // namespace wh

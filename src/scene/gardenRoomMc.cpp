@@ -21,14 +21,14 @@ void gardenRoomMc::SetUp() {
 }
 
 void gardenRoomMc::onTick() {
-  rt::Clip& sign = child("tchMc");
+  rt::Clip& sign = child(sign_);
   if (!onScreen()) {
     removeTick(&gardenRoomMc::onTick);
     removeTap(sign, &gardenRoomMc::snackSignTap);
   } else {
     addTap(sign, &gardenRoomMc::snackSignTap);
   }
-  rt::Clip& feeder = child("bsetBtn");
+  rt::Clip& feeder = child(feeder_);
   if (!bflag)
     addTap(feeder, &gardenRoomMc::feederTap);
   else

@@ -30,6 +30,8 @@ class gardenRoomMc : public gardenRoom {
   void onTick();
   void snackSignTap();
   void feederTap();
+
+  rt::ChildLink sign_{"tchMc"}, feeder_{"bsetBtn"};  // armed on every tick on screen
 };
 
 }  // namespace wh

@@ -9,11 +9,12 @@
 namespace wh {
 
 mainScene& videoOfferMc::main() {
+  if (roomMc* room = room_.of(*this)) return room->main();
   return parentScene(*parent());
 }
 
 int videoOfferMc::roomNumber() {
-  return parentAs<roomMc>().number();
+  return parentAs(room_).number();
 }
 
 void videoOfferMc::frameAction(int frame) {
@@ -58,7 +59,7 @@ void videoOfferMc::dropHandlers() {
 }
 
 void videoOfferMc::onTick() {
-  rt::Clip& yes = child("yesBtn");
+  rt::Clip& yes = child(yesBtn_);
   if (jflag) {
     yes.setAlpha(1);
     addTap(yes, &videoOfferMc::yesTap);
@@ -66,7 +67,7 @@ void videoOfferMc::onTick() {
     yes.setAlpha(0.3);
     removeTap(yes, &videoOfferMc::yesTap);
   }
-  child("offlineTextField").setVisible(!jflag);  // why the button is dim
+  child(offlineText_).setVisible(!jflag);  // why the button is dim
   if (flag) {
     dropHandlers();
     gotoAndPlay(3);

@@ -7,6 +7,7 @@
 namespace wh {
 
 class mainScene;
+class roomMc;
 
 class videoOfferMc : public rt::Clip {
  public:
@@ -36,6 +37,10 @@ class videoOfferMc : public rt::Clip {
   void dropHandlers();
   int roomNumber();
   mainScene& main();
+
+  // What the tick looks at while the offer is open.
+  rt::ParentLink<roomMc> room_;
+  rt::ChildLink yesBtn_{"yesBtn"}, offlineText_{"offlineTextField"};
 };
 
 }  // namespace wh

@@ -21,7 +21,7 @@ const playSpotMc::Row* playSpotMc::rowFor(int room, std::string_view name) {
 }
 
 roomMc& playSpotMc::room() {
-  return parentAs<roomMc>();
+  return parentAs(room_);
 }
 
 void playSpotMc::frameAction(int) {

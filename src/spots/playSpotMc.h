@@ -37,6 +37,7 @@ class playSpotMc : public rt::Clip {
   roomMc& room();
 
   const Row* row_ = nullptr;
+  rt::ParentLink<roomMc> room_;
 };
 
 }  // namespace wh

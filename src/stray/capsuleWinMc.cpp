@@ -7,7 +7,8 @@
 namespace wh {
 
 mainScene& capsuleWinMc::main() {
-  if (auto* m = ancestor<mainScene>()) return *m;
+  if (!main_ || !parent()) main_ = ancestor<mainScene>();
+  if (main_) return *main_;
   return parentScene(*parent());  // fails loudly
 }
 

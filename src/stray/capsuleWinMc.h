@@ -41,6 +41,8 @@ class capsuleWinMc : public rt::Clip {
   void closeTap() { close(); }
   void dismissTap();
   mainScene& main();
+
+  mainScene* main_ = nullptr;  // found once: the window stays where it was placed
 };
 
 }  // namespace wh

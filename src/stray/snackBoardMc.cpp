@@ -7,7 +7,7 @@
 namespace wh {
 
 gardenRoom& snackBoardMc::garden() {
-  return parentAs<gardenRoom>();
+  return parentAs(garden_);
 }
 
 void snackBoardMc::frameAction(int frame) {

@@ -29,6 +29,8 @@ class snackBoardMc : public rt::Clip {
   void backTap();
   void armBack(bool on);
   gardenRoom& garden();
+
+  rt::ParentLink<gardenRoom> garden_;  // asked on every tick while the board is open
 };
 
 }  // namespace wh
