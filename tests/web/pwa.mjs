@@ -10,13 +10,14 @@
 // exit status 1 when any case fails.
 import { spawn, execFileSync } from 'node:child_process';
 import fs from 'node:fs';
-import net from 'node:net';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 import * as chromeLauncher from 'chrome-launcher';
 import lighthouse from 'lighthouse';
 import { chromium } from 'playwright-core';
+
+import { freePort, sleep, until, waitFor } from './helpers.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.resolve(here, '../..');
@@ -26,22 +27,6 @@ const kPhone = { width: 390, height: 844 };
 const kSaveKey = 'whiskerhouse';
 const kRunLimitMs = 300_000;
 
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-
-async function waitFor(what, probe, timeoutMs = 15_000, everyMs = 50) {
-  const end = Date.now() + timeoutMs;
-  let last = '';
-  for (;;) {
-    try {
-      const v = await probe();
-      if (v !== undefined && v !== false) return v;
-    } catch (e) {
-      last = ` (last: ${e.message})`;
-    }
-    if (Date.now() > end) throw new Error(`${what} within ${timeoutMs / 1000} s${last}`);
-    await sleep(everyMs);
-  }
-}
 
 const results = [];
 async function check(name, body) {
@@ -59,17 +44,6 @@ function expect(cond, why) {
 }
 
 // --- the server, on one port for the whole run (the worker belongs to its origin)
-
-function freePort() {
-  return new Promise((resolve, reject) => {
-    const s = net.createServer();
-    s.once('error', reject);
-    s.listen(0, '127.0.0.1', () => {
-      const { port } = s.address();
-      s.close(() => resolve(port));
-    });
-  });
-}
 
 let server = null;
 async function serve(dir, port) {
@@ -107,11 +81,11 @@ async function phone(browser) {
 }
 
 const query = (page, line) => page.evaluate((l) => window.whiskerhouse.query(l), line);
-const gameUp = (page) => waitFor('the first frame', () => page.evaluate(() =>
+const gameUp = (page) => until('the first frame', () => page.evaluate(() =>
   typeof (window.whiskerhouse && window.whiskerhouse.firstFrameMs()) === 'number'), 30_000);
-const drawnOn = (page, screen) => waitFor(`the ${screen} screen drawn`, async () =>
+const drawnOn = (page, screen) => until(`the ${screen} screen drawn`, async () =>
   (await query(page, 'screen')) === screen && / behind=0$/.test(await query(page, 'stats')), 30_000);
-const workerActive = (page) => waitFor('the offline worker active', () => page.evaluate(async () => {
+const workerActive = (page) => until('the offline worker active', () => page.evaluate(async () => {
   const reg = await navigator.serviceWorker.getRegistration();
   return !!(reg && reg.active && reg.active.state === 'activated');
 }), 60_000, 250);
@@ -219,7 +193,7 @@ print(m.stamp_worker(sys.argv[2], sys.argv[3], m.site_files(sys.argv[3])))
 }
 
 async function update(browser, base) {
-  const { ctx, page } = await phone(browser);
+  const { ctx, page, logs } = await phone(browser);
   await check('a new version waits while the game plays, comes at the next start, and the save is kept', async () => {
     const seed = saveText({ ft: 'true', upd: '3', coin: '321', room: '3', startTime: `${Date.now()}.0` });
     await page.goto(`${base}prefetch.json`);
@@ -229,11 +203,11 @@ async function update(browser, base) {
     await workerActive(page);
     await page.reload();
     await gameUp(page);
-    await waitFor('the house', async () => (await query(page, 'screen')) === 'game', 30_000);
+    await until('the house', async () => (await query(page, 'screen')) === 'game', 30_000);
     const next = nextVersion(path.join(workDir, 'site'));
     // The browser looks for a new worker at each start; here at once.
     await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
-    await waitFor('the new version installed and waiting', () => page.evaluate(async () => {
+    await until('the new version installed and waiting', () => page.evaluate(async () => {
       const reg = await navigator.serviceWorker.getRegistration();
       return !!(reg.waiting && reg.waiting.state === 'installed');
     }), 60_000, 250);
@@ -245,9 +219,18 @@ async function update(browser, base) {
     expect(await query(page, 'screen') === 'game', 'the game left the house');
     // The next start takes it: the page asks the waiting worker and loads once more.
     await page.reload();
-    await waitFor('the new version\'s page', async () => (await page.content()).includes('next version'), 30_000, 250);
+    await until('the new version\'s page', async () => (await page.content()).includes('next version'), 30_000, 250)
+      .catch(async (e) => {
+        const state = await page.evaluate(async () => {
+          const r = await navigator.serviceWorker.getRegistration();
+          const s = (w) => (w ? `${w.state} ${w.scriptURL}` : 'none');
+          return `controller ${!!navigator.serviceWorker.controller}, active ${s(r.active)}, ` +
+            `waiting ${s(r.waiting)}, installing ${s(r.installing)}`;
+        }).catch((x) => String(x));
+        throw new Error(`${e.message}; ${state}; ${logs.filter((l) => /whiskerhouse:/.test(l)).join(' | ')}`);
+      });
     await gameUp(page);
-    await waitFor('the house again', async () => (await query(page, 'screen')) === 'game', 30_000);
+    await until('the house again', async () => (await query(page, 'screen')) === 'game', 30_000);
     expect(await query(page, 'get coin') === '321', `the house has ${await query(page, 'get coin')} coins, not the save's 321`);
     const caches = await page.evaluate(() => caches.keys());
     expect(caches.length === 1 && caches[0].endsWith(next), `the caches are ${caches.join(', ')}, not the version ${next}'s alone`);
@@ -264,7 +247,7 @@ async function unseenTap(browser, base) {
     cdp.on('Fetch.requestPaused', (e) => held.push(e.requestId));
     await page.goto(base);
     await gameUp(page);
-    await waitFor('the tutorial on the stage, its art held back', async () =>
+    await until('the tutorial on the stage, its art held back', async () =>
       (await query(page, 'screen')) === 'tyut' && / behind=1$/.test(await query(page, 'stats')), 30_000);
     const at = (await query(page, 'point tyut.rightBtn')).split(' ').map(Number);
     expect(at.every(Number.isFinite), 'no point on the tutorial\'s next button');
@@ -277,7 +260,7 @@ async function unseenTap(browser, base) {
     const page1 = await query(page, 'clip tyut.tsMC');
     expect(/^frame=1 /.test(page1), `the touch before the tutorial was drawn turned it to ${page1}`);
     await page.touchscreen.tap(at[0], at[1]);
-    await waitFor('the second page', async () => /^frame=2 /.test(await query(page, 'clip tyut.tsMC')), 5_000);
+    await until('the second page', async () => /^frame=2 /.test(await query(page, 'clip tyut.tsMC')), 5_000);
   });
   await ctx.close();
 }
