@@ -150,6 +150,11 @@ class Tab {
   audioState() { return this.eval('window.whiskerhouse.audioState()'); }
   visibility() { return this.eval('document.visibilityState'); }
 
+  // Until the canvas shows the stage as it is (a touch on an older frame reaches nothing).
+  drawn() {
+    return until('the canvas to show the stage', async () => / behind=0/.test(await this.query('stats')), 10_000);
+  }
+
   // CSS pixels where a finger lands on the clip; undefined while it is off screen or covered.
   async point(clip) {
     const a = await this.query(`point ${clip}`);
@@ -188,6 +193,26 @@ class Tab {
     await this.touch('touchStart', x, y);
     await sleep(40);
     await this.touch('touchEnd', x, y);
+  }
+
+  // A thumb resting at `rest` while another finger swipes across the middle ('left': from
+  // right to left), then the thumb lifts.
+  async swipeBesideAThumb(rest, direction, steps = 8) {
+    const point = (id, x, y) => ({ x, y, id, radiusX: 4, radiusY: 4, force: 1 });
+    const thumb = point(1, rest.x, rest.y);
+    const send = (type, touchPoints) => this.send('Input.dispatchTouchEvent', { type, touchPoints });
+    await send('touchStart', [thumb]);
+    await sleep(300);
+    const [from, to] = direction === 'left' ? [0.8, 0.2] : [0.2, 0.8];
+    const y = kPhone.height * 0.5;
+    await send('touchStart', [thumb, point(2, kPhone.width * from, y)]);
+    for (let i = 1; i <= steps; ++i) {
+      await sleep(16);
+      await send('touchMove', [thumb, point(2, kPhone.width * (from + ((to - from) * i) / steps), y + i)]);
+    }
+    await send('touchEnd', [thumb]);
+    await sleep(200);
+    await send('touchEnd', []);
   }
 
   // A quick drag across the middle of the screen, a move every frame: 'left' moves the finger
@@ -654,6 +679,209 @@ async function carry(tabs, base) {
   });
 }
 
+// --- two tabs on one save: the second waits, saying so, and takes the house when the first
+// closes, with every coin the first one earned.
+
+const kElsewhere = 'The house is open in another tab';
+
+// The words of a note of the page (#id), while it shows.
+async function noteText(tab, id) {
+  const shown = await tab.element(id);
+  if (!shown) return undefined;
+  return tab.eval(`document.querySelector('#${id} p').textContent`);
+}
+
+async function twoTabs(tabs, base) {
+  const contextId = await tabs.newContext();
+  const first = await tabs.openTab('first tab', contextId);
+  let second = null;
+  let live = null;
+  await check('a second tab on the same save says so and waits', async () => {
+    await first.goto(`${base}manifest.json`);
+    await first.eval(`localStorage.setItem(${JSON.stringify(kSaveKey)}, ${JSON.stringify(seededSave(Date.now()))})`);
+    await first.goto(base);
+    await first.gameUp();
+    await until('the house in the first tab', async () => (await first.query('screen')) === 'game', 20_000);
+    second = await tabs.openTab('second tab', contextId);
+    await second.goto(base);
+    const said = await waitFor('the second tab\'s note', () => noteText(second, 'elsewhere'), 10_000);
+    expect(said === kElsewhere, `the second tab says "${said}"`);
+    fs.writeFileSync(path.join(workDir, 'second-tab.png'), Buffer.from(await second.screenshot(), 'base64'));
+    // The first tab plays on and earns (in front again: a tab behind another takes no touch);
+    // the second has not started a game that would write.
+    await tabs.session.send('Target.activateTarget', { targetId: first.targetId });
+    await until('the first tab in front', async () => await first.visibility() === 'visible', 5_000);
+    await first.drawn();
+    await first.tap(await waitFor(`${kReadySpot} on screen`, () => first.point(`${kReadySpot}.catMc`)));
+    await until('the first tab\'s balance to change', async () => await first.prop('game coin') !== kSeedCoins, 5_000);
+    live = await first.prop('game coin');
+    await sleep(500);
+    expect(await second.eval('window.whiskerhouse.firstFrameMs()') === undefined,
+      'the second tab started its game while the first held the house');
+    expect(await noteText(second, 'elsewhere') === kElsewhere, 'the note went away while the first tab is open');
+  });
+
+  await check('the second tab takes the house over when the first closes, with no coin lost', async () => {
+    expect(second && live !== null, 'the second tab never waited');
+    await tabs.session.send('Target.closeTarget', { targetId: first.targetId });
+    await tabs.session.send('Target.activateTarget', { targetId: second.targetId });
+    await second.gameUp();
+    await until('the house in the second tab', async () => (await second.query('screen')) === 'game', 20_000);
+    const coin = await second.prop('game coin');
+    expect(coin === live, `the second tab has ${coin} coins; the first had ${live}`);
+    expect(await second.element('elsewhere') === undefined, 'the note is still over the game');
+  });
+
+  // The copy in IndexedDB is the house when local storage is gone.
+  await check('with local storage gone the house comes back from its IndexedDB copy', async () => {
+    expect(live !== null, 'no house to lose');
+    const stored = await second.storedSave();
+    const copied = () => second.eval(`new Promise((ok, fail) => {
+      const r = indexedDB.open('whiskerhouse');
+      r.onerror = () => fail(r.error);
+      r.onsuccess = () => {
+        const g = r.result.transaction('save').objectStore('save').get('whiskerhouse');
+        g.onsuccess = () => { ok(g.result ?? null); r.result.close(); };
+        g.onerror = () => fail(g.error);
+      };
+    })`);
+    await until('the copy to hold what local storage holds', async () =>
+      (await copied()) === await second.eval(`localStorage.getItem(${JSON.stringify(kSaveKey)})`), 5_000);
+    expect(stored.coin === String(live), `local storage holds coin ${stored.coin}, not ${live}`);
+    // Local storage is cleared under the page, as a browser may do alone; then a new start.
+    await second.eval('localStorage.clear()');
+    const url = await second.eval('location.href');
+    await tabs.session.send('Target.closeTarget', { targetId: second.targetId });
+    const third = await tabs.openTab('third tab', contextId);
+    // Closing stored the game once more: cleared again, only the copy is left.
+    await third.goto(`${base}manifest.json`);
+    await third.eval('localStorage.clear()');
+    await third.goto(url);
+    await third.gameUp();
+    const screens = await waitFor('a screen after the splashes', async () => {
+      const sc = await screensOf(third);
+      return sc.includes('game') || sc.includes('op') ? sc : undefined;
+    }, 20_000);
+    expect(!screens.includes('op'), `with local storage gone the game went ${screens.join(' → ')}: a new game`);
+    const coin = await third.prop('game coin');
+    expect(coin === live, `the house came back with ${coin} coins, not ${live}`);
+    const back = await third.storedSave();
+    expect(back?.coin === String(live), `local storage holds coin ${back?.coin} again, not ${live}`);
+    const said = allLogs.filter((l) => l.startsWith('[third tab]') && /holds no save: the game goes on from its copy in IndexedDB/.test(l));
+    expect(said.length === 1, 'the page did not say the house came from its copy');
+    await tabs.session.send('Target.closeTarget', { targetId: third.targetId }).catch(() => {});
+  });
+}
+
+// --- the phone itself: a toolbar that shortens what shows, the phone on its side, a thumb
+// resting on the glass.
+
+const kToolbar = 60;  // CSS pixels a browser's bottom toolbar takes when it shows
+
+// The page sees a visual viewport `kToolbar` shorter than its layout viewport, as a phone's
+// browser shows it with its toolbar up; window.__toolbar(px) moves it and says so.
+const kToolbarScript = `(() => {
+  let bar = ${kToolbar};
+  const vv = new EventTarget();
+  for (const [k, f] of Object.entries({ width: () => innerWidth, height: () => innerHeight - bar,
+    offsetLeft: () => 0, offsetTop: () => 0, pageLeft: () => 0, pageTop: () => 0, scale: () => 1 })) {
+    Object.defineProperty(vv, k, { get: f });
+  }
+  Object.defineProperty(window, 'visualViewport', { get: () => vv, configurable: true });
+  window.__toolbar = (px) => { bar = px; vv.dispatchEvent(new Event('resize')); };
+})()`;
+
+// Where stage point (sx, sy) shows in a w x h rectangle at (left, top), as a letterbox puts it.
+function onStage(sx, sy, { left = 0, top = 0, width, height }) {
+  const s = Math.min(width / 720, height / 1280);
+  return { x: left + (width - 720 * s) / 2 + sx * s, y: top + (height - 1280 * s) / 2 + sy * s };
+}
+
+async function phone(tabs, base) {
+  const tab = await tabs.openTab('phone', await tabs.newContext());
+  await tab.send('Page.addScriptToEvaluateOnNewDocument', { source: kToolbarScript });
+  let open = false;
+  const menu = async () => (await tab.query('clip game.menuMc')).match(/^frame=(\d+) /)?.[1];
+  await check('with a toolbar showing, the canvas is what shows and a tap at the bottom lands', async () => {
+    await tab.goto(`${base}manifest.json`);
+    await tab.eval(`localStorage.setItem(${JSON.stringify(kSaveKey)}, ${JSON.stringify(seededSave(Date.now()))})`);
+    await tab.goto(base);
+    await tab.gameUp();
+    await until('the house', async () => (await tab.query('screen')) === 'game', 20_000);
+    open = true;
+    const shown = { width: kPhone.width, height: kPhone.height - kToolbar };
+    const canvas = await tab.eval(`(() => { const c = document.getElementById('stage'), r = c.getBoundingClientRect();
+      return { left: r.left, top: r.top, width: r.width, height: r.height, w: c.width, h: c.height }; })()`);
+    expect(canvas.left === 0 && canvas.top === 0 && canvas.width === shown.width && canvas.height === shown.height,
+      `the canvas is ${JSON.stringify(canvas)}, not the ${shown.width}x${shown.height} that shows`);
+    expect(canvas.w === shown.width * 3 && canvas.h === shown.height * 3,
+      `the canvas is drawn at ${canvas.w}x${canvas.h}, not ${shown.width * 3}x${shown.height * 3}`);
+    // The menu button sits at the bottom of the stage (y 1212 of 1280): tapped where this
+    // test's own letterbox of the visible rectangle puts it, it opens the menu.
+    await until('the canvas to fit what shows', async () =>
+      await tab.eval(`document.getElementById('stage').height`) === shown.height * 3, 3_000);
+    await tab.drawn();
+    const button = onStage(653, 1212, shown);
+    const said = await tab.point('game.menuMc.menuBtn');
+    expect(said && Math.abs(said.x - button.x) < 6 && Math.abs(said.y - button.y) < 6,
+      `the game puts the menu button at ${JSON.stringify(said)}, the letterbox at ${JSON.stringify(button)}`);
+    await tab.tap(button);
+    await until('the menu to open', async () => await menu() === '2', 3_000)
+      .catch(() => { throw new Error(`a tap at ${button.x}, ${button.y} did not reach the menu button`); });
+    await tab.drawn();
+    await tab.tap(await waitFor('the menu\'s back button', () => tab.point('game.menuMc.backBtn')));
+    await until('the menu to close', async () => await menu() === '1', 3_000);
+    // The toolbar goes away: the canvas grows to the whole height.
+    await tab.eval('window.__toolbar(0)');
+    await until('the canvas to fit the whole height', async () =>
+      await tab.eval(`document.getElementById('stage').getBoundingClientRect().height`) === kPhone.height &&
+      await tab.eval(`document.getElementById('stage').height`) === kPhone.height * 3, 3_000);
+  });
+
+  await check('a thumb resting on the glass does not block a swipe, nor taps what it rests on', async () => {
+    expect(open, 'the house never opened');
+    await tab.drawn();
+    const before = await tab.prop('game p');
+    const coin = await tab.prop('game coin');
+    // The thumb rests on the menu button.
+    await tab.swipeBesideAThumb(await waitFor('the menu button', () => tab.point('game.menuMc.menuBtn')), 'left');
+    await until('the room to change', async () => await tab.prop('game p') !== before, 3_000)
+      .catch(async () => {
+        throw new Error(`still in room ${before} after a swipe beside a resting thumb ` +
+          `(${await tab.query('stats')}, menu frame ${await menu()})`);
+      });
+    await sleep(300);
+    expect(await tab.prop('game p') === before + 1, `the swipe went from room ${before} to ${await tab.prop('game p')}`);
+    expect(await menu() === '1', 'the resting thumb opened the menu as it lifted');
+    expect(await tab.prop('game coin') === coin, 'the coins moved');
+  });
+
+  await check('on its side the phone shows the hint to turn it, the game letterboxed and going on', async () => {
+    expect(open, 'the house never opened');
+    await tab.send('Emulation.setDeviceMetricsOverride', { ...kPhone, width: kPhone.height, height: kPhone.width,
+      screenOrientation: { type: 'landscapePrimary', angle: 90 } });
+    try {
+      const said = await waitFor('the hint to turn the phone', () => noteText(tab, 'turn'), 5_000);
+      expect(/turn your phone/i.test(said), `the hint says "${said}"`);
+      const ticks = async () => Number(/ticks=(\d+)/.exec(await tab.query('stats'))[1]);
+      const t0 = await ticks();
+      await sleep(500);
+      expect(await ticks() > t0, 'the game stopped under the hint');
+      const box = () => tab.eval(`(() => { const c = document.getElementById('stage');
+        return c.width + 'x' + c.height; })()`);
+      // What shows in landscape (the toolbar, when this test put it up, still showing).
+      const want = await tab.eval(`(visualViewport.width * 3) + 'x' + (visualViewport.height * 3)`);
+      await until(`the canvas drawn at ${want}`, async () => await box() === want, 3_000)
+        .catch(async () => { throw new Error(`the canvas is ${await box()} in landscape, not ${want}`); });
+      fs.writeFileSync(path.join(workDir, 'landscape.png'), Buffer.from(await tab.screenshot(), 'base64'));
+    } finally {
+      await tab.send('Emulation.setDeviceMetricsOverride', kPhone);
+    }
+    await until('the hint to go when the phone stands up', async () => await tab.element('turn') === undefined, 5_000);
+  });
+  await tabs.session.send('Target.closeTarget', { targetId: tab.targetId }).catch(() => {});
+}
+
 let server = null;
 process.on('exit', () => server?.stop());  // also when a signal or the watchdog ends the run
 
@@ -787,10 +1015,17 @@ async function main() {
     const b = new Tabs(await browser.newBrowserCDPSession());
     const base = `http://127.0.0.1:${server.port}/`;
     // Two players side by side, each in a browsing context of its own.
-    const flows = await Promise.allSettled([newPlayer(b, base), player(b, base), carry(b, base)]);
-    for (const f of flows) if (f.status === 'rejected') throw f.reason;
+    // Two players side by side, then the phone's own cases side by side: more tabs at once
+    // than that slow every finger on a CI machine's two cores. WH_WEB_FLOWS=phone,twoTabs runs
+    // only those (while working on one).
+    const only = (process.env.WH_WEB_FLOWS || '').split(',').filter(Boolean);
+    for (const group of [{ newPlayer, player, carry }, { twoTabs, phone }]) {
+      const flows = await Promise.allSettled(Object.entries(group)
+        .filter(([name]) => !only.length || only.includes(name)).map(([, flow]) => flow(b, base)));
+      for (const f of flows) if (f.status === 'rejected') throw f.reason;
+    }
     // After the players: a swipe is a quick drag, and a busy machine slows the finger.
-    await pictures(b, base);
+    if (!only.length || only.includes('pictures')) await pictures(b, base);
     await check('no uncaught errors in any page', async () => {
       expect(pageErrors.length === 0, pageErrors.join('; '));
     });
