@@ -1,7 +1,7 @@
 // The cost of a tick. Reports allocations per tick beside the time: a tick in which nothing
 // changes should make none (and, the runtime doing no I/O of its own, no system call).
-//   BM_HouseTick   the real game with the father's room on screen, as a returning player
-//                  finds it after the title;
+//   BM_HouseTick   the real game after a first run's tutorial, room N on screen (3, the
+//                  father's, where the house opens; 1, the garden, swiped to);
 //   BM_BareTick    the same number of tick handlers doing nothing, dispatched over the same
 //                  number of clips, measured in the same run: the floor the house stands on;
 //   BM_StillTick   a tree of N clips, each with a tick handler, on a still stage.
@@ -129,18 +129,20 @@ struct Services {
 };
 
 // A first run's house: the splashes, the title's new game, the fifteen pages of the
-// tutorial, then the father's room on screen a second later.
+// tutorial, the father's room (3) on screen; then swiped to `room`, a second later.
 struct House {
   headless::Driver d;
-  House() {
+  explicit House(int room) {
     std::string lines = "start\nadvance 2.5\ntick\nadvance 3.5\ntick\ntick 23\ntick\n";
     for (int page = 0; page < 15; ++page) lines += "tap tyut.rightBtn\n";
+    for (int p = 3; p > room; --p) lines += "swipe right\ntick 30\n";
+    for (int p = 3; p < room; ++p) lines += "swipe left\ntick 30\n";
     d.script(lines + "tick 60");
   }
 };
 
 void BM_HouseTick(benchmark::State& state) {
-  House house;
+  House house(static_cast<int>(state.range(0)));
   if (house.d.stage().root()->currentLabel() != "game") state.SkipWithError("not in the house");
   tickLoop(state, house.d.stage());
 }
@@ -176,14 +178,13 @@ BENCHMARK(BM_StillTick)->Arg(100)->Arg(1000);
 
 int main(int argc, char** argv) {
   // The floor takes the house's own counts, so the two stand side by side in one run.
-  int clips = 0, handlers = 0;
-  {
-    House house;
-    clips = countClips(*house.d.stage().root());
-    handlers = static_cast<int>(house.d.stage().listenerCount(rt::EventType::Tick));
+  for (int room : {3, 1}) {
+    House house(room);
+    const int clips = countClips(*house.d.stage().root());
+    const auto handlers = static_cast<int>(house.d.stage().listenerCount(rt::EventType::Tick));
+    benchmark::RegisterBenchmark("BM_HouseTick", BM_HouseTick)->Arg(room);
+    benchmark::RegisterBenchmark("BM_BareTick", BM_BareTick)->Args({clips, handlers});
   }
-  benchmark::RegisterBenchmark("BM_HouseTick", BM_HouseTick);
-  benchmark::RegisterBenchmark("BM_BareTick", BM_BareTick)->Args({clips, handlers});
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
