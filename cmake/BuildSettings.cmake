@@ -2,7 +2,7 @@
 # outside addresses it uses. This is the one place they are set; pass -DWH_...=value to
 # override any of them for a build.
 set(WH_APP_ID "whiskerhouse" CACHE STRING "Application id (names the save store)")
-set(WH_DESKTOP_ID "jp.whiskerhouse.WhiskerHouse" CACHE STRING
+set(WH_DESKTOP_ID "org.whiskerhouse.WhiskerHouse" CACHE STRING
     "Desktop application id: the menu entry, the metainfo and the window's class")
 set(WH_GAME_TITLE "Whisker House" CACHE STRING "Display title passed to the game service")
 set(WH_GAME_KEY "318047" CACHE STRING "Six-digit game service key (never logged)")

@@ -22,7 +22,7 @@ set(WH_INSTALL_LAYOUT "games" CACHE STRING
   "games: the game in <prefix>/games, its data in share/games/whiskerhouse (Debian's games \
 policy); plain: bin and share/whiskerhouse")
 set_property(CACHE WH_INSTALL_LAYOUT PROPERTY STRINGS games plain)
-set(WH_SCREENSHOT_URL "https://whiskerhouse.jp/screenshots" CACHE STRING
+set(WH_SCREENSHOT_URL "https://whiskerhouse.org/screenshots" CACHE STRING
   "Where the metainfo's screenshots are published (the files are installed beside the data)")
 
 # These name installed files and folders: nothing but the plain forms is taken.
@@ -103,7 +103,7 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME whiskerhouse)
 set(CPACK_PACKAGE_VERSION ${WH_VERSION})
 set(CPACK_PACKAGE_VENDOR "The Whisker House developers")
-set(CPACK_PACKAGE_CONTACT "Whisker House <games@whiskerhouse.jp>")
+set(CPACK_PACKAGE_CONTACT "Whisker House <games@whiskerhouse.org>")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
