@@ -103,7 +103,9 @@ async function gameLoad(withSave) {
       const launch = paint ? paint.startTime : null;
       const first = w && w.firstFrameMs();
       if (typeof first !== 'number') return { first: null, launch };
-      const drawn = w.query('screen') === screen && / behind=0$/.test(w.query('stats'));
+      // A build from before the canvas told whether it is behind: the screen reached.
+      const stats = w.query('stats');
+      const drawn = w.query('screen') === screen && (/ behind=0$/.test(stats) || !/behind=/.test(stats));
       return { first, drawn, now: performance.now(), launch };
     }, want).catch(() => ({ first: null }));
     if (s.launch && launch === undefined) launch = s.launch;
