@@ -62,8 +62,9 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         if os.path.isdir(path):
             if not url.path.endswith("/"):
                 self.send_response(301)
+                # One leading slash: "//host/x" would send the browser to another host.
                 self.send_header("Location", urllib.parse.urlunsplit(
-                    ("", "", url.path + "/", url.query, "")))
+                    ("", "", "/" + url.path.lstrip("/") + "/", url.query, "")))
                 self.send_header("Content-Length", "0")
                 self.end_headers()
                 return None
