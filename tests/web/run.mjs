@@ -197,7 +197,8 @@ class Tab {
 
   // A thumb resting at `rest` while another finger swipes across the middle ('left': from
   // right to left), then the thumb lifts.
-  async swipeBesideAThumb(rest, direction, steps = 8) {
+  // Few moves: a swipe is quick, and each event takes its time on a busy machine.
+  async swipeBesideAThumb(rest, direction, steps = 4) {
     const point = (id, x, y) => ({ x, y, id, radiusX: 4, radiusY: 4, force: 1 });
     const thumb = point(1, rest.x, rest.y);
     const send = (type, touchPoints) => this.send('Input.dispatchTouchEvent', { type, touchPoints });
@@ -210,8 +211,7 @@ class Tab {
       await sleep(16);
       await send('touchMove', [thumb, point(2, kPhone.width * (from + ((to - from) * i) / steps), y + i)]);
     }
-    await send('touchEnd', [thumb]);
-    await sleep(200);
+    // Both lift (the protocol lifts every point at a touchEnd): the thumb, then the finger.
     await send('touchEnd', []);
   }
 
@@ -691,18 +691,30 @@ async function noteText(tab, id) {
   return tab.eval(`document.querySelector('#${id} p').textContent`);
 }
 
-async function twoTabs(tabs, base) {
+// `locks`: the browser has Web Locks; without, the tabs ask each other over a BroadcastChannel
+// (and the house's copy is left to the case with them).
+async function twoTabs(tabs, base, locks = true) {
   const contextId = await tabs.newContext();
-  const first = await tabs.openTab('first tab', contextId);
+  const how = locks ? '' : ' (no Web Locks)';
+  const open = async (name) => {
+    const tab = await tabs.openTab(name + how, contextId);
+    if (!locks) {
+      await tab.send('Page.addScriptToEvaluateOnNewDocument',
+        { source: 'delete Navigator.prototype.locks; delete navigator.locks;' });
+    }
+    return tab;
+  };
+  const first = await open('first tab');
   let second = null;
   let live = null;
-  await check('a second tab on the same save says so and waits', async () => {
+  await check(`a second tab on the same save says so and waits${how}`, async () => {
     await first.goto(`${base}manifest.json`);
     await first.eval(`localStorage.setItem(${JSON.stringify(kSaveKey)}, ${JSON.stringify(seededSave(Date.now()))})`);
     await first.goto(base);
     await first.gameUp();
+    expect(locks || await first.eval('navigator.locks === undefined'), 'the page still has Web Locks');
     await until('the house in the first tab', async () => (await first.query('screen')) === 'game', 20_000);
-    second = await tabs.openTab('second tab', contextId);
+    second = await open('second tab');
     await second.goto(base);
     const said = await waitFor('the second tab\'s note', () => noteText(second, 'elsewhere'), 10_000);
     expect(said === kElsewhere, `the second tab says "${said}"`);
@@ -721,17 +733,23 @@ async function twoTabs(tabs, base) {
     expect(await noteText(second, 'elsewhere') === kElsewhere, 'the note went away while the first tab is open');
   });
 
-  await check('the second tab takes the house over when the first closes, with no coin lost', async () => {
+  await check(`the second tab takes the house over when the first closes, with no coin lost${how}`, async () => {
     expect(second && live !== null, 'the second tab never waited');
+    const closed = Date.now();
     await tabs.session.send('Target.closeTarget', { targetId: first.targetId });
     await tabs.session.send('Target.activateTarget', { targetId: second.targetId });
     await second.gameUp();
+    console.log(`        the second tab's first frame ${Date.now() - closed} ms after the first closed${how}`);
     await until('the house in the second tab', async () => (await second.query('screen')) === 'game', 20_000);
     const coin = await second.prop('game coin');
     expect(coin === live, `the second tab has ${coin} coins; the first had ${live}`);
     expect(await second.element('elsewhere') === undefined, 'the note is still over the game');
   });
 
+  if (!locks) {
+    await tabs.session.send('Target.closeTarget', { targetId: second.targetId }).catch(() => {});
+    return;
+  }
   // The copy in IndexedDB is the house when local storage is gone.
   await check('with local storage gone the house comes back from its IndexedDB copy', async () => {
     expect(live !== null, 'no house to lose');
@@ -789,6 +807,15 @@ const kToolbarScript = `(() => {
   }
   Object.defineProperty(window, 'visualViewport', { get: () => vv, configurable: true });
   window.__toolbar = (px) => { bar = px; vv.dispatchEvent(new Event('resize')); };
+  // What the fingers did, for a failing case to tell.
+  window.__touches = [];
+  for (const t of ['touchstart', 'touchmove', 'touchend', 'touchcancel']) {
+    addEventListener(t, (e) => {
+      window.__touches.push(Math.round(performance.now()) + ' ' + t + ' ' +
+        [...e.changedTouches].map((c) => c.identifier + '@' + Math.round(c.clientX) + ',' + Math.round(c.clientY)).join(' '));
+      if (window.__touches.length > 40) window.__touches.shift();
+    }, { capture: true, passive: true });
+  }
 })()`;
 
 // Where stage point (sx, sy) shows in a w x h rectangle at (left, top), as a letterbox puts it.
@@ -798,7 +825,8 @@ function onStage(sx, sy, { left = 0, top = 0, width, height }) {
 }
 
 async function phone(tabs, base) {
-  const tab = await tabs.openTab('phone', await tabs.newContext());
+  const contextId = await tabs.newContext();
+  const tab = await tabs.openTab('phone', contextId);
   await tab.send('Page.addScriptToEvaluateOnNewDocument', { source: kToolbarScript });
   let open = false;
   const menu = async () => (await tab.query('clip game.menuMc')).match(/^frame=(\d+) /)?.[1];
@@ -848,12 +876,40 @@ async function phone(tabs, base) {
     await until('the room to change', async () => await tab.prop('game p') !== before, 3_000)
       .catch(async () => {
         throw new Error(`still in room ${before} after a swipe beside a resting thumb ` +
-          `(${await tab.query('stats')}, menu frame ${await menu()})`);
+          `(${await tab.query('stats')}, menu frame ${await menu()}; the fingers: ` +
+          `${(await tab.eval('window.__touches')).slice(-14).join('; ')})`);
       });
     await sleep(300);
     expect(await tab.prop('game p') === before + 1, `the swipe went from room ${before} to ${await tab.prop('game p')}`);
     expect(await menu() === '1', 'the resting thumb opened the menu as it lifted');
     expect(await tab.prop('game coin') === coin, 'the coins moved');
+  });
+
+  await check('behind another app the sound rests, and back the music goes on where it was', async () => {
+    expect(open, 'the house never opened');
+    // The touches before unlocked audio; the music comes once the art is in.
+    const at = () => tab.eval('window.whiskerhouse.musicAt()');
+    await until('the music to play a while', async () => (await at()) > 1, 30_000);
+    const was = await at();
+    const { targetId: other } = await tabs.session.send('Target.createTarget',
+      { url: 'about:blank', browserContextId: contextId });
+    let state;
+    try {
+      await until('the game\'s tab to be hidden', async () => await tab.visibility() === 'hidden', 5_000);
+      await until('the sound to rest', async () => (state = await tab.audioState()) === 'suspended', 3_000)
+        .catch(() => { throw new Error(`behind, the audio is ${state}`); });
+      await sleep(1_000);
+    } finally {
+      await tabs.session.send('Target.closeTarget', { targetId: other });
+      await tabs.session.send('Target.activateTarget', { targetId: tab.targetId });
+    }
+    await until('the sound back', async () => (state = await tab.audioState()) === 'running', 5_000)
+      .catch(() => { throw new Error(`back, the audio is ${state}`); });
+    const again = await waitFor('the music again', async () => (await at()) ?? undefined, 10_000);
+    // From where it was (and the moment it took to go behind), not from the top.
+    expect(again >= was && again < was + 4,
+      `the music was ${was.toFixed(2)} s in as the page went behind and is ${again.toFixed(2)} s in back`);
+    console.log(`        the music: ${was.toFixed(2)} s in as it went behind, ${again.toFixed(2)} s back`);
   });
 
   await check('on its side the phone shows the hint to turn it, the game letterboxed and going on', async () => {
@@ -1019,7 +1075,8 @@ async function main() {
     // than that slow every finger on a CI machine's two cores. WH_WEB_FLOWS=phone,twoTabs runs
     // only those (while working on one).
     const only = (process.env.WH_WEB_FLOWS || '').split(',').filter(Boolean);
-    for (const group of [{ newPlayer, player, carry }, { twoTabs, phone }]) {
+    const twoTabsWithoutLocks = (t, b) => twoTabs(t, b, false);
+    for (const group of [{ newPlayer, player, carry }, { twoTabs, twoTabsWithoutLocks, phone }]) {
       const flows = await Promise.allSettled(Object.entries(group)
         .filter(([name]) => !only.length || only.includes(name)).map(([, flow]) => flow(b, base)));
       for (const f of flows) if (f.status === 'rejected') throw f.reason;

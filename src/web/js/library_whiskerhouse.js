@@ -416,7 +416,7 @@ mergeInto(LibraryManager.library, {
           mine = true;
           clearInterval(again);
           ours();
-        }, 300);
+        }, 1000);  // a tab busy drawing, or behind another, may take a while to answer
       };
       ch.onmessage = function (e) {
         var m = e.data || {};
@@ -560,6 +560,11 @@ mergeInto(LibraryManager.library, {
     // in the order of need: the font; the art in packs (many pictures a fetch), the start's,
     // then the tutorial's for a new player or the house's for one who has played, then the
     // rest; the effects once the first screens' art is in; music once all the art is
+    // For tests: seconds into the music's file as it plays now (null while none plays).
+    Module.whMusicAt = function () {
+      var au = WH.audio;
+      return au && au.current && au.current.src ? au.ctx.currentTime - au.current.at : null;
+    };
     // (WH.prefetched). Resolves when the art is in.
     WH.prefetched = new Promise(function (done) { WH.prefetchedDone = done; });
     WH.blobWait = new Map();  // id -> the fetch of its bytes, while it is on its way
