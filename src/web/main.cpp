@@ -286,6 +286,7 @@ class WebShell {
   web::PageClock clock_;
   web::LocalStorageArea area_;
   IndexedCopy copy_;
+  bool persistAsked_ = false;  // before backend_: its writes read it
   web::LocalStore backend_;
   web::PageAudio audio_;
   web::PageProbe probe_;
@@ -300,7 +301,6 @@ class WebShell {
   int outW_ = 0, outH_ = 0;
   double ratio_ = 1;
   double cssLeft_ = 0, cssTop_ = 0;
-  bool persistAsked_ = false;
   uint64_t ticks_ = 0, presents_ = 0;  // for the page's questions
   std::string screens_, lastScreen_;   // every root label reached, oldest first
   bool shown_ = false, left_ = false, gestureBack_ = false;

@@ -385,16 +385,23 @@ mergeInto(LibraryManager.library, {
     // ask each other over a BroadcastChannel.
     claimHouse: function (waiting, ours) {
       var name = 'whiskerhouse-house';
+      var started = false;
       var forever = function () {
-        ours();
+        if (!started) ours();
+        started = true;
         return new Promise(function () {});  // held while the page lives
       };
       if (navigator.locks && navigator.locks.request) {
+        // A browser that refuses the lock (a sandboxed frame) still plays, as before locks.
+        var refused = function (e) {
+          console.log('whiskerhouse: the house could not be held for this tab (' + e + ')');
+          forever();
+        };
         navigator.locks.request(name, {ifAvailable: true}, function (lock) {
           if (lock) return forever();
           waiting();
-          navigator.locks.request(name, forever);
-        });
+          navigator.locks.request(name, forever).catch(refused);
+        }).catch(refused);
         return;
       }
       if (!window.BroadcastChannel) return ours();
@@ -556,15 +563,15 @@ mergeInto(LibraryManager.library, {
     });
     WH.fit();
     Module.whAudioState = function () { return WH.audio ? WH.audio.ctx.state : 'none'; };
-    // Everything the house may show is fetched in the background once the first frame is up,
-    // in the order of need: the font; the art in packs (many pictures a fetch), the start's,
-    // then the tutorial's for a new player or the house's for one who has played, then the
-    // rest; the effects once the first screens' art is in; music once all the art is
     // For tests: seconds into the music's file as it plays now (null while none plays).
     Module.whMusicAt = function () {
       var au = WH.audio;
       return au && au.current && au.current.src ? au.ctx.currentTime - au.current.at : null;
     };
+    // Everything the house may show is fetched in the background once the first frame is up,
+    // in the order of need: the font; the art in packs (many pictures a fetch), the start's,
+    // then the tutorial's for a new player or the house's for one who has played, then the
+    // rest; the effects once the first screens' art is in; music once all the art is
     // (WH.prefetched). Resolves when the art is in.
     WH.prefetched = new Promise(function (done) { WH.prefetchedDone = done; });
     WH.blobWait = new Map();  // id -> the fetch of its bytes, while it is on its way
