@@ -1,6 +1,7 @@
 // whiskerhouse in a web page: the same game on one canvas. The page's animation frames drive
 // the loop; the stage ticks 60 times a second and the canvas is drawn again only when the
-// stage changed and everything the frame shows is loaded.
+// stage changed and everything the frame shows is loaded. A still stage ticks on a timer
+// every 100 ms instead, until the first input or change.
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -60,17 +61,23 @@ class WebShell {
     frame();
   }
 
-  // One animation frame: the ticks that are due, then the canvas if it must change.
+  // One look of the loop: the ticks that are due, then the canvas if it must change.
   void frame() {
     if (left_) return;
+    double now = emscripten_get_now();
     if (fitCanvas()) pacing_.redraw();
-    for (int n = pacing_.due(emscripten_get_now(), 4); n > 0; --n) tickOnce();
+    int n = pacing_.due(now, 4);
+    for (int i = 0; i < n; ++i) tickOnce();
+    // The ticks of one look are told as one: a change in any of them counts for all.
+    for (int i = 0; i < n; ++i) pacing_.ticked(stage_.changed());
     if (auto settle = pacing_.frame(stage_.changed(), painter_.approximate())) present(*settle);
+    pace(now);
   }
 
   // --- events from the page
   void pointer(rt::EventType type, double cssX, double cssY) {
     if (left_) return;
+    wake();
     // A finger that comes down before the canvas shows the stage's screen (before the first
     // frame, or while a new screen's art loads and the screen before stays up) touched a
     // picture that is gone: that touch goes nowhere, up to its release.
@@ -86,6 +93,7 @@ class WebShell {
   }
   void backKey(bool gesture) {
     if (left_) return;
+    wake();
     // The back key again while the question is open is Stay; the game does not hear it.
     if (asking_) {
       asking_ = false;
@@ -107,15 +115,18 @@ class WebShell {
     if (visible) {
       game_.activate();
       pacing_.redraw();
+      wake();
       return;
     }
     if (game_.active()) audio_.goingBehind();  // the music stopped now goes on when shown
     if (game_.deactivate()) {
       tickOnce();
     }
+    pace(emscripten_get_now());  // a hidden page waits for animation frames, as before
   }
   void musicEnded(rt::ChannelId run) {
     if (!audio_.runEnded(run)) return;
+    wake();
     rt::Event done{rt::EventType::SoundComplete};
     done.channel = run;
     stage_.post(std::move(done));
@@ -126,7 +137,10 @@ class WebShell {
     asking_ = false;
     if (leaving) leave();
   }
-  void reachable() { stage_.post(rt::Event{rt::EventType::Reachable}); }
+  void reachable() {
+    wake();
+    stage_.post(rt::Event{rt::EventType::Reachable});
+  }
 
   // The house as a save file's text. The game first stores what it holds only in memory (the
   // live balance), as when it goes behind, so the file has all of it.
@@ -167,7 +181,13 @@ class WebShell {
     if (!emscriptenHidden()) game_.activate();
     return {};
   }
-  void artLoaded() { pacing_.redraw(); }
+  void artLoaded() {
+    pacing_.redraw();
+    wake();
+  }
+  void resized() {
+    if (!left_) wake();
+  }
 
   rt::Stage& stage() { return stage_; }
   rt::SaveStore& store() { return game_.store(); }
@@ -184,6 +204,34 @@ class WebShell {
   double cssTop() const { return cssTop_; }
 
  private:
+  // News for the stage (input, a sound that ended, art that arrived, the page shown): the
+  // full rate again, and a sleeping loop looks at once.
+  void wake() {
+    double now = emscripten_get_now();
+    pacing_.wake(now);
+    pace(now);
+  }
+
+  // Puts the loop on the timing the pacing asks for: while the stage sleeps, a timer a little
+  // after each still tick is due (from the start of the look at `lookMs`); otherwise the
+  // page's animation frames. A hidden page keeps to animation frames, which wait while it is
+  // hidden.
+  void pace(double lookMs) {
+    if (pacing_.asleep() && !left_ && !emscriptenHidden()) {
+      int ms = static_cast<int>(std::ceil(pacing_.untilDueMs(lookMs))) + 1;
+      emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, ms);
+      onTimer_ = true;
+      return;
+    }
+    if (!onTimer_) return;
+    onTimer_ = false;
+    // The timer already set would still wait out its time: the loop starts again at the next
+    // animation frame.
+    emscripten_pause_main_loop();
+    emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
+    emscripten_resume_main_loop();
+  }
+
   void tickOnce() {
     stage_.tick();
     noteScreen();
@@ -304,11 +352,12 @@ class WebShell {
   uint64_t ticks_ = 0, presents_ = 0;  // for the page's questions
   std::string screens_, lastScreen_;   // every root label reached, oldest first
   bool shown_ = false, left_ = false, gestureBack_ = false;
-  bool behind_ = false;  // the canvas shows a frame before the stage's: its art is loading
-  std::string drawn_;    // the root's label (the screen) on the canvas
-  bool unseen_ = false;  // the finger came down on such a frame: none of it reaches the game
-  bool asking_ = false;  // the exit service's question is open
-  bool guarded_ = true;  // the history holds the guard entry the page put there
+  bool behind_ = false;   // the canvas shows a frame before the stage's: its art is loading
+  std::string drawn_;     // the root's label (the screen) on the canvas
+  bool unseen_ = false;   // the finger came down on such a frame: none of it reaches the game
+  bool asking_ = false;   // the exit service's question is open
+  bool onTimer_ = false;  // the loop runs on a timer: the stage is still
+  bool guarded_ = true;   // the history holds the guard entry the page put there
 };
 
 WebShell* theShell = nullptr;
@@ -356,6 +405,12 @@ EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
   return EM_FALSE;
 }
 
+// The page fits the canvas again on a resize; a sleeping loop draws it at once.
+EM_BOOL onResize(int, const EmscriptenUiEvent*, void*) {
+  theShell->resized();
+  return EM_FALSE;
+}
+
 void installInput() {
   const char* canvas = "#stage";
   emscripten_set_touchstart_callback(canvas, nullptr, EM_FALSE, onTouch);
@@ -368,6 +423,7 @@ void installInput() {
   emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, onMouse);
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, onKey);
   emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, onVisibility);
+  emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, onResize);
 }
 
 std::string answer;

@@ -377,6 +377,7 @@ mergeInto(LibraryManager.library, {
         var phone = window.matchMedia && matchMedia('(pointer: coarse)').matches;
         turn.hidden = !(phone && vw > vh);
       }
+      WH.fitted = r;
       return r;
     },
 
@@ -543,7 +544,10 @@ mergeInto(LibraryManager.library, {
     });
     // A toolbar coming or going, the keyboard, a turn: the canvas fits again at the next frame;
     // the hint and the questions' box follow at once.
-    if (window.visualViewport) window.visualViewport.addEventListener('resize', WH.fit);
+    if (window.visualViewport) {
+      window.visualViewport.addEventListener('resize', WH.fit);
+      window.visualViewport.addEventListener('scroll', WH.fit);
+    }
     window.addEventListener('resize', WH.fit);
     // The back gesture: a guard entry in the history, so going back first reaches the game.
     // A reload stays on the guard it had: no second one.
@@ -649,7 +653,9 @@ mergeInto(LibraryManager.library, {
 
   wh_page_fit_canvas__deps: ['$WH'],
   wh_page_fit_canvas: function (wp, hp, rp, lp, tp) {
-    var r = WH.fit();
+    // The rectangle as the last fit left it: the page fits again on every resize, and a fit
+    // on every look of the loop would restyle the page each time.
+    var r = WH.fitted || WH.fit();
     var ratio = window.devicePixelRatio || 1;
     var cw = Math.max(1, Math.round(r.width * ratio));
     var ch = Math.max(1, Math.round(r.height * ratio));
