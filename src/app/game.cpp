@@ -61,6 +61,7 @@
 #include "stray/strayCatSlotMc.h"
 #include "widgets/buttonLooks.h"
 #include "widgets/effectMc.h"
+#include "widgets/payPopMc.h"
 #include "widgets/storeLinkMc.h"
 
 namespace wh {
@@ -139,6 +140,7 @@ void registerGameClasses(rt::ClassRegistry& r) {
   r.add<holdButtonMc>("holdButtonMc");
   r.add<toggleButtonMc>("toggleButtonMc");
   r.add<effectMc>("effectMc");
+  r.add<payPopMc>("payPopMc");
   r.add<storeLinkMc>("storeLinkMc");
   // The opening only holds the new-game step.
   r.add<StillClip>("openingMc");

@@ -5,6 +5,7 @@
 #include "house/gameClock.h"
 #include "house/mainScene.h"
 #include "house/roomMc.h"
+#include "widgets/payPopMc.h"
 
 namespace wh {
 namespace {
@@ -120,6 +121,7 @@ void timedSpotMc::onTap() {
   store().set("coin", coin);
   store().flush();
   child("pointMc").gotoAndPlay(2);
+  childAs<payPopMc>("payMc").show(row_->coins);
   child(itemMc_).gotoAndStop("on");
 }
 

@@ -16,6 +16,7 @@ class timedSpotMc : public rt::Clip {
       {"timedSpotMc", "1", "catMc"},
       {"timedSpotMc", "1", "itemMc"},
       {"timedSpotMc", "1", "pointMc"},
+      {"timedSpotMc", "1", "payMc"},
   };
 
   static constexpr int kRestSeconds = 300;
