@@ -193,7 +193,9 @@ print(m.stamp_worker(sys.argv[2], sys.argv[3], m.site_files(sys.argv[3])))
 }
 
 async function update(browser, base) {
-  const { ctx, page, logs } = await phone(browser);
+  const phoneTab = await phone(browser);
+  const { ctx } = phoneTab;
+  let { page } = phoneTab;
   await check('a new version waits while the game plays, comes at the next start, and the save is kept', async () => {
     const seed = saveText({ ft: 'true', upd: '3', coin: '321', room: '3', startTime: `${Date.now()}.0` });
     await page.goto(`${base}prefetch.json`);
@@ -217,18 +219,15 @@ async function update(browser, base) {
     expect(await ticks() > before, 'the game stopped while the new version came');
     expect(!(await page.content()).includes('next version'), 'the running page changed');
     expect(await query(page, 'screen') === 'game', 'the game left the house');
-    // The next start takes it: the page asks the waiting worker and loads once more.
+    // A reload of the open page keeps its version: the game is never swapped under it.
     await page.reload();
-    await until('the new version\'s page', async () => (await page.content()).includes('next version'), 30_000, 250)
-      .catch(async (e) => {
-        const state = await page.evaluate(async () => {
-          const r = await navigator.serviceWorker.getRegistration();
-          const s = (w) => (w ? `${w.state} ${w.scriptURL}` : 'none');
-          return `controller ${!!navigator.serviceWorker.controller}, active ${s(r.active)}, ` +
-            `waiting ${s(r.waiting)}, installing ${s(r.installing)}`;
-        }).catch((x) => String(x));
-        throw new Error(`${e.message}; ${state}; ${logs.filter((l) => /whiskerhouse:/.test(l)).join(' | ')}`);
-      });
+    await gameUp(page);
+    expect(!(await page.content()).includes('next version'), 'a reload took the new version under the open page');
+    // The next start, once the app was closed, has the new version.
+    await page.close();
+    page = await ctx.newPage();
+    await page.goto(base);
+    await until('the new version\'s page', async () => (await page.content()).includes('next version'), 30_000, 250);
     await gameUp(page);
     await until('the house again', async () => (await query(page, 'screen')) === 'game', 30_000);
     expect(await query(page, 'get coin') === '321', `the house has ${await query(page, 'get coin')} coins, not the save's 321`);

@@ -5,9 +5,9 @@
 //
 // A new version is fetched in the background while the game plays (files that did not change
 // are copied from the version before, not fetched again) and waits: it takes over only when
-// no page of the old version is open, or when a page asks it to at its own start, before the
-// game runs (and then loads again). The save lives in the page's local storage: nothing here
-// reads, writes or clears it.
+// no page of the old version is open, at the game's next start (a reload of an open page
+// keeps the version it has). The save lives in the page's local storage and IndexedDB:
+// nothing here reads, writes or clears it.
 'use strict';
 self.WH_SITE = null;
 
@@ -90,11 +90,6 @@ self.addEventListener('install', (event) => {
 self.addEventListener('activate', (event) => {
   event.waitUntil(caches.keys().then((names) => Promise.all(names
     .filter((n) => n.startsWith(kPrefix) && n !== kCache).map((n) => caches.delete(n)))));
-});
-
-// A page at its start, before its game runs, takes the waiting version.
-self.addEventListener('message', (event) => {
-  if (event.data === 'take-over') self.skipWaiting();  // a no-op once active
 });
 
 async function answer(request, path) {
