@@ -2,12 +2,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
 
 #include "house/gameClock.h"
 #include "house/roomMc.h"
 
 namespace wh {
+namespace {
+
+// The coin bar's hop when its balance changes: stage pixels above its place, a frame each.
+constexpr double kHop[] = {-5, -10, -13, -14, -12, -8, -3, 2, 3, 1};
+
+}  // namespace
 
 // The scene's own values and the clock come from the store before its rooms are built, so
 // every room sees this start's balance, room and time of day as it sets itself up.
@@ -67,7 +74,9 @@ void gameSceneMc::onTick() {
     due = true;
   }
 
-  static_cast<rt::TextField&>(child(barMc_).child(coinText_)).setText(std::to_string(coin));
+  rt::Clip& coinBar = child(barMc_);
+  static_cast<rt::TextField&>(coinBar.child(coinText_)).setText(std::to_string(coin));
+  bounceBar(coinBar);
 
   rt::Clip& button = child(moveBtn_);
   if (p > 1 && due) {
@@ -85,6 +94,21 @@ void gameSceneMc::onTick() {
     if (std::fabs(target - x) < 0.5) x = target;  // settled
     placeStrip(x);
   }
+}
+
+void gameSceneMc::bounceBar(rt::Clip& bar) {
+  if (!shownCoin_) {
+    shownCoin_ = coin;  // the balance the screen opened with: no hop
+    barY_ = bar.y();
+  }
+  if (coin != *shownCoin_) {
+    shownCoin_ = coin;
+    hop_ = 1;  // again from the start when it changes mid-hop
+  }
+  if (!hop_) return;
+  constexpr int kFrames = static_cast<int>(std::size(kHop));
+  bar.setY(barY_ + (hop_ <= kFrames ? kHop[hop_ - 1] : 0));
+  hop_ = hop_ <= kFrames ? hop_ + 1 : 0;
 }
 
 void gameSceneMc::videoButtonTap() {

@@ -2,6 +2,8 @@
 // video progress, and the live coin balance the rest of the house adds to and spends from.
 #pragma once
 
+#include <optional>
+
 #include "house/mainScene.h"
 
 namespace wh {
@@ -48,8 +50,13 @@ class gameSceneMc : public mainScene {
   void onActivate();
   void videoButtonTap();
   void placeStrip(double x);
+  void bounceBar(rt::Clip& bar);
 
   bool easing_ = false;
+  // The balance the bar shows, and how far its hop has gone (0: at rest).
+  std::optional<int> shownCoin_;
+  int hop_ = 0;
+  double barY_ = 0;
   // What the tick reads and moves.
   rt::SaveStore::Key startTime_;
   rt::ChildLink progressBar_{"progressBar"}, barMc_{"barMc"}, coinText_{"coinTextField"},

@@ -3,6 +3,8 @@
 #include "house/gameClock.h"
 #include "house/gardenRoom.h"
 #include "house/mainScene.h"
+#include "stray/strayCatReactionMc.h"
+#include "widgets/payPopMc.h"
 
 namespace wh {
 
@@ -92,10 +94,15 @@ void strayCatSlotMc::catAdd() {
   reactionOff();
   cat.setVisible(true);
   child(oyatuMc_).gotoAndStop(1);  // the snack is eaten
+  // Its marks: a rare kind shimmers; a kind never greeted yet (no visit counted) says "New!".
+  if (kind_ >= kFirstRareKind && kind_ <= kLastKind) child(shineMc_).gotoAndPlay(2);
+  if (kind_ >= 1 && kind_ <= kLastKind && store().getInt32("fcat" + std::to_string(kind_)) == 0)
+    child(newMc_).gotoAndPlay(2);
 }
 
 void strayCatSlotMc::onTap() {
   removeTap(child(catMc_), &strayCatSlotMc::onTap);
+  child(newMc_).gotoAndStop(1);  // greeted: no longer new
   garden().claim(slot());
   catOut = false;
   rt::SaveStore& s = store();
@@ -105,6 +112,8 @@ void strayCatSlotMc::onTap() {
   // The reaction counts the visit and pays; all of it is one write with the place cleared.
   if (rt::Clip* r = reaction()) r->gotoAndStop(on_);
   s.flush();
+  if (const auto* row = strayCatReactionMc::rowFor(kind_))
+    childAs<payPopMc>("payMc").show(row->coins);
 }
 
 std::optional<rt::Value> strayCatSlotMc::property(std::string_view name) const {

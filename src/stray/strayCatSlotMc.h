@@ -13,9 +13,12 @@ class strayCatSlotMc : public rt::Clip {
  public:
   // Children and labels this code asks for; the start-up scene check holds the data to them.
   static constexpr rt::ChildNeed kChildNeeds[] = {
-      {"strayCatSlotMc", "1", "catMc"},
-      {"strayCatSlotMc", "1", "oyatuMc"},
+      {"strayCatSlotMc", "1", "catMc"},   {"strayCatSlotMc", "1", "oyatuMc"},
+      {"strayCatSlotMc", "1", "shineMc"}, {"strayCatSlotMc", "1", "newMc"},
+      {"strayCatSlotMc", "1", "payMc"},
   };
+  // The kinds of the cat album's rare rows, which rare snacks bring.
+  static constexpr int kFirstRareKind = 16, kLastKind = 30;
 
   // Re-reads the place's keys and shows its state.
   void SetUp();
@@ -45,7 +48,8 @@ class strayCatSlotMc : public rt::Clip {
   } keys_;
   rt::ParentLink<gardenRoom> garden_;
   rt::Label off_{"off"}, on_{"on"};
-  rt::ChildLink catMc_{"catMc"}, cat_{"cat"}, oyatuMc_{"oyatuMc"};
+  rt::ChildLink catMc_{"catMc"}, cat_{"cat"}, oyatuMc_{"oyatuMc"}, shineMc_{"shineMc"},
+      newMc_{"newMc"};
   int wait_ = 0, kind_ = 0, snack_ = 0;
   int64_t start_ = 0, elapsed_ = 0;
 };
