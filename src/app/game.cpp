@@ -40,6 +40,7 @@
 #include "family/familyMemberMc.h"
 #include "family/loveGaugeMc.h"
 #include "family/loveMarkMc.h"
+#include "family/loveMeterMc.h"
 #include "family/loveNoticeMc.h"
 #include "family/loveUpWinMc.h"
 #include "family/memberCatMc.h"
@@ -94,6 +95,7 @@ void registerGameClasses(rt::ClassRegistry& r) {
   r.add<memberCatMc>("memberCatMc");
   r.add<loveGaugeMc>("loveGaugeMc");
   r.add<loveMarkMc>("loveMarkMc");
+  r.add<loveMeterMc>("loveMeterMc");
   r.add<loveNoticeMc>("loveNoticeMc");
   r.add<loveUpWinMc>("loveUpWinMc");
   // Snacks, the capsule machine and the stray cats.

@@ -3,6 +3,7 @@
 #include "house/gameClock.h"
 #include "house/mainScene.h"
 #include "house/roomMc.h"
+#include "widgets/payPopMc.h"
 
 namespace wh {
 namespace {
@@ -138,8 +139,10 @@ void familyMemberMc::onTap() {
   rt::SaveStore& s = store();
   int level = s.getInt32(keys_.level);
   int points = s.getInt32(keys_.points);
-  if (level <= 10) {
-    points = points <= INT32_MAX - 10 ? points + 10 : INT32_MAX;  // a damaged save's top
+  const bool fonder = level <= 10;  // the top level takes no more points
+  if (fonder) {
+    points = points <= INT32_MAX - kVisitPoints ? points + kVisitPoints
+                                                : INT32_MAX;  // a damaged save's top
     int need = pointsNeeded(level);
     if (points >= need) {
       ++level;
@@ -155,6 +158,9 @@ void familyMemberMc::onTap() {
   s.set(keys_.lastVisit, services().clock.nowS());
   s.flush();
   cat().gotoAndStop(on_);  // the figure keeps its look; the new one shows next time
+  // "+10" rises from the member for the points the visit added.
+  if (fonder)
+    if (auto* pop = dynamic_cast<payPopMc*>(cat().findChild("popMc"))) pop->show(kVisitPoints);
 }
 
 std::optional<rt::Value> familyMemberMc::property(std::string_view name) const {

@@ -18,6 +18,7 @@ class familyMemberMc : public rt::Clip {
   };
 
   static constexpr int kCooldownSeconds = 100;
+  static constexpr int kVisitPoints = 10;  // fondness a visit adds, up to the top level
   static constexpr int kTopLevel = 11;
 
   struct Row {

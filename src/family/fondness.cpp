@@ -28,4 +28,11 @@ void gaugeTexts(int level, int points, std::string& hp, std::string& shin) {
   }
 }
 
+int gaugeTenths(int level, int points) {
+  if (level > 10) return 10;
+  int need = familyMemberMc::pointsNeeded(level);
+  if (points <= 0 || need <= 0) return 0;
+  return points >= need ? 10 : static_cast<int>(int64_t{points} * 10 / need);
+}
+
 }  // namespace wh

@@ -14,6 +14,10 @@ int memberOfNotice(std::string_view instance);  // story2Mc 2, story3Mc 3, story
 // Points and level as the gauge writes them: "20/60" and "1", or "---/---" and "MAX".
 void gaugeTexts(int level, int points, std::string& hp, std::string& shin);
 
+// How far a member is from the next level, in tenths (0..10): the points over the level's
+// need, as the gauge's "20/60" reads; the top level shows a full bar.
+int gaugeTenths(int level, int points);
+
 // A member's save key: c2love, c3exp, …
 inline std::string loveKey(int member, const char* suffix) {
   return "c" + std::to_string(member) + suffix;
