@@ -866,6 +866,33 @@ async function phone(tabs, base) {
       await tab.eval(`document.getElementById('stage').height`) === kPhone.height * 3, 3_000);
   });
 
+  await check('the stage keeps off a notch and a home bar (the safe area), and taps land there', async () => {
+    expect(open, 'the house never opened');
+    const inset = { top: 47, bottom: 34 };
+    await tab.send('Emulation.setSafeAreaInsetsOverride', { insets: inset });
+    try {
+      // On a phone the insets change with a turn, which resizes the viewport.
+      await tab.eval('window.__toolbar(0)');
+      const shown = { left: 0, top: inset.top, width: kPhone.width, height: kPhone.height - inset.top - inset.bottom };
+      const box = () => tab.eval(`(() => { const r = document.getElementById('stage').getBoundingClientRect();
+        return [r.left, r.top, r.width, r.height].join(' '); })()`);
+      const want = [shown.left, shown.top, shown.width, shown.height].join(' ');
+      await until(`the canvas at ${want}`, async () => await box() === want, 3_000)
+        .catch(async () => { throw new Error(`the canvas is at ${await box()}, not ${want}`); });
+      await tab.drawn();
+      const button = onStage(653, 1212, shown);
+      await tab.tap(button);
+      await until('the menu to open', async () => await menu() === '2', 3_000)
+        .catch(() => { throw new Error(`a tap at ${button.x}, ${button.y} did not reach the menu button`); });
+      await tab.drawn();
+      await tab.tap(await waitFor('the menu\'s back button', () => tab.point('game.menuMc.backBtn')));
+      await until('the menu to close', async () => await menu() === '1', 3_000);
+    } finally {
+      await tab.send('Emulation.setSafeAreaInsetsOverride', { insets: {} });
+      await tab.eval('window.__toolbar(0)');
+    }
+  });
+
   await check('a thumb resting on the glass does not block a swipe, nor taps what it rests on', async () => {
     expect(open, 'the house never opened');
     await tab.drawn();
