@@ -38,6 +38,7 @@
 #include "birds/standEntryMc.h"
 #include "birds/standViewMc.h"
 #include "family/familyMemberMc.h"
+#include "family/homeHoursMc.h"
 #include "family/loveGaugeMc.h"
 #include "family/loveMarkMc.h"
 #include "family/loveMeterMc.h"
@@ -96,6 +97,8 @@ void registerGameClasses(rt::ClassRegistry& r) {
   r.add<loveGaugeMc>("loveGaugeMc");
   r.add<loveMarkMc>("loveMarkMc");
   r.add<loveMeterMc>("loveMeterMc");
+  r.add<homeHoursMc>("homeHoursMc");
+  r.add<homeBarMc>("homeBarMc");
   r.add<loveNoticeMc>("loveNoticeMc");
   r.add<loveUpWinMc>("loveUpWinMc");
   // Snacks, the capsule machine and the stray cats.
