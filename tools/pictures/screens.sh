@@ -18,8 +18,8 @@ rm -f "$OUT"/*.png
 sections=(
   "Start|splash* title* tutorial*"
   "The four rooms|room*"
-  "In the house|menu* capsule* video* fondness*"
-  "Snacks and strays|snack* garden*"
+  "In the house|menu* capsule* video* fondness* spot_pay* coin_bar*"
+  "Snacks and strays|snack* garden* stray_pay* rare_arrival new_visitor"
   "The bird feeder|feeder* shop* bird_story*"
   "Albums and settings|cat_album* story_album* bird_album* settings*"
   "Notices|save_warning save_notice welcome_back"
