@@ -4,10 +4,13 @@
     python3 tools/music/make_music.py            # writes the mp3
     python3 tools/music/make_music.py --wav X    # also keeps the mastered WAV at X
 
-A 32-bar tune in F major at 84 bpm (about 91 s): music-box melody over soft electric
-piano, a round bass and a quiet pad, in four sections (A, A', B, A''). Everything is
-rendered as a circle: the tails of the last bar (and of the reverb) are folded onto the
-first, so the end runs straight back into the beginning with no gap or jump.
+A 68-bar tune in F major at 84 bpm (about 3 min 14 s): music-box melody over soft
+electric piano, a round bass and a quiet pad. The theme's round (A, A', B, A'') is followed
+by a second that varies it (the piano's verse V, B's line reharmonised B', a bridge M in
+the relative minor, the theme with a counter-melody A3) and a four-bar turn T back into
+bar 1. Everything is rendered as a circle: the tails of the last bar (and of the reverb)
+are folded onto the first, so the end runs straight back into the beginning with no gap
+or jump. check_music.py measures the result.
 
 Needs numpy (Debian: python3-numpy), sox and lame. Fixed seeds: same bytes every run.
 """
@@ -47,6 +50,11 @@ CHORDS = (
     "  C Am F G  Em F G C"  # A'
     "  F G Em Am  Dm G F G7"  # B
     "  C Am F G  Em Am Dm G7"  # A''
+    "  C Am F G  Am Em F C"  # V: the piano's verse, a new answer with a plagal close
+    "  Dm Em F C  Dm Em Am E7"  # B': B's broad line reharmonised, turning to A minor
+    "  Am Dm G C  F Dm E7 Am"  # M: the bridge in the relative minor
+    "  C Am F G  Em F G C"  # A3: the theme again, with a counter-melody
+    "  Am F Dm G7"  # T: the turn back into bar 1
 ).split()
 
 # One string per bar: note:beats, "r" for a rest.
@@ -63,13 +71,39 @@ MELODY = [
     "A5:1 C6:1 A5:1 F5:1", "G5:1 B5:1 D6:1.5 C6:.5", "B5:2 G5:1 E5:1",
     "A5:1.5 G5:.5 A5:1 C6:1", "D6:1.5 C6:.5 A5:1 F5:1", "G5:1 B5:1 D6:2",
     "C6:1.5 A5:.5 F5:1 A5:1", "G5:3 F5:1",
-    # A'': the tune varied, leading back up to the first bar's E.
+    # A'': the tune varied, leading back up to the opening E.
     "E5:1.5 D5:.5 C5:1 E5:1", "A5:1.5 B5:.5 C6:1 A5:1", "F5:1 A5:1 G5:1 F5:1",
     "D6:1.5 B5:.5 G5:2", "E5:1 G5:1 B5:1 G5:1", "A5:1.5 G5:.5 E5:1 C5:1",
     "D5:1 F5:1 A5:1 F5:1", "G5:2 F5:1 D5:1",
+    # V: the piano alone carries the tune, with room to breathe; a new answer phrase.
+    "E5:1.5 D5:.5 C5:1 E5:1", "A5:2 G5:1 E5:1", "F5:1.5 E5:.5 D5:1 F5:1", "G5:3 r:1",
+    "C6:1.5 B5:.5 A5:1 E5:1", "G5:1.5 F5:.5 E5:1 B4:1", "A5:1.5 G5:.5 F5:1 A5:1",
+    "G5:1 E5:1 C5:2",
+    # B': the broad line back on the music box over new chords, leaning to A minor.
+    "F5:1 A5:1 D6:1.5 C6:.5", "B5:2 G5:1 E5:1", "A5:1 C6:1 A5:1.5 G5:.5", "G5:3 E5:1",
+    "F5:1.5 E5:.5 D5:1 F5:1", "G5:1.5 F5:.5 E5:1 G5:1", "A5:1 C6:1 B5:1 A5:1",
+    "B5:2 G#5:1 E5:1",
+    # M: a slower line in A minor round the circle of fifths, home on A.
+    "E5:2 A5:1.5 B5:.5", "C6:2 A5:1 F5:1", "G5:1.5 A5:.5 B5:2", "C6:1.5 B5:.5 G5:1 E5:1",
+    "A5:2 C6:1 A5:1", "F5:1.5 E5:.5 D5:1 F5:1", "E5:1 G#5:1 B5:1 D6:1",
+    "C6:1.5 B5:.5 A5:2",
+    # A3: A' again on the music box; the piano's counter-melody below it.
+    "E5:1.5 D5:.5 C5:1 E5:1", "A5:2 G5:1 E5:1", "F5:1.5 G5:.5 A5:1 C6:1",
+    "B5:1.5 A5:.5 G5:2", "G5:1.5 F5:.5 E5:1 G5:1", "A5:1.5 G5:.5 F5:1 A5:1",
+    "G5:1 E5:1 D5:1 B4:1", "C5:2 E5:1 G5:1",
+    # T: falling steps, and bar 32's close again, so the end leads into bar 1 as before.
+    "C6:1.5 B5:.5 A5:2", "A5:1.5 G5:.5 F5:2", "F5:1.5 E5:.5 D5:1 F5:1", "G5:2 F5:1 D5:1",
 ]
 
-SECTIONS = ["A"] * 8 + ["A'"] * 8 + ["B"] * 8 + ["A''"] * 8
+# The piano's counter-melody in A3 (bar index: line): it moves where the tune holds.
+COUNTER = dict(enumerate([
+    "G4:3 A4:.5 B4:.5", "C5:2 B4:1 A4:1", "C5:2 A4:1 F4:1", "D5:2 B4:1 D5:1",
+    "B4:2 G4:1 B4:1", "C5:2 A4:1 C5:1", "D5:1 C5:1 B4:1 G4:1", "E4:2 G4:1 C5:1",
+], start=56))
+
+SECTIONS = (["A"] * 8 + ["A'"] * 8 + ["B"] * 8 + ["A''"] * 8 + ["V"] * 8 + ["B'"] * 8 +
+            ["M"] * 8 + ["A3"] * 8 + ["T"] * 4)
+assert len(CHORDS) == len(MELODY) == len(SECTIONS), "score, chords and sections disagree"
 
 NOTE_INDEX = {"C": 0, "D": 2, "E": 4, "F": 5, "G": 7, "A": 9, "B": 11}
 QUALITY = {"": [0, 4, 7], "m": [0, 3, 7], "7": [0, 4, 7, 10]}
@@ -198,41 +232,67 @@ class Track:
         return out
 
 
+PIANO_LEAD = ("B", "V")  # sections where the piano sings the tune; the music box elsewhere
+PIANO_DOUBLES = ("A''", "T")  # the piano doubles the music box an octave down
+
+
 def arrange():
     track = Track(len(CHORDS) * BAR, seed=2024)
     for bar, (chord, section, line) in enumerate(zip(CHORDS, SECTIONS, MELODY)):
         t0 = bar * BAR
-        melody = parse_bar(line)
-        lead_box = section != "B"
-        for beat, length, note in melody:
+        for beat, length, note in parse_bar(line):
             start, dur = t0 + beat * BEAT, length * BEAT
-            if lead_box:
-                track.add(start, music_box(note, dur, 0.9), pan=0.25, gain=0.5)
-                if section == "A''":  # the piano doubles the return an octave down
-                    track.add(start, epiano(note - 12, dur * 0.95, 0.5), pan=-0.2, gain=0.18)
-            else:
+            if section in PIANO_LEAD:
                 track.add(start, epiano(note - 12, dur * 0.95, 0.75), pan=-0.1, gain=0.26)
-        comp(track, t0, chord, section)
+            else:
+                track.add(start, music_box(note, dur, 0.9), pan=0.25, gain=0.5)
+                if section in PIANO_DOUBLES:
+                    track.add(start, epiano(note - 12, dur * 0.95, 0.5), pan=-0.2, gain=0.18)
+        for beat, length, note in parse_bar(COUNTER[bar]) if bar in COUNTER else ():
+            track.add(t0 + beat * BEAT, epiano(note, length * BEAT * 0.95, 0.5),
+                      pan=-0.3, gain=0.2)
+        comp(track, t0, bar, chord, section)
         bass_line(track, t0, bar, chord, section)
         pads(track, t0, chord, section)
     return track.folded()
 
 
-def comp(track, t0, chord, section):
-    """Piano accompaniment: held chords, broken chords in A', high music-box sparkles
-    in B."""
-    if section in ("A", "A''"):
-        hits = [(0, 2), (2, 2)] if section == "A" else [(0, 3), (3, 1)]
-        for beat, length in hits:
-            for note in voicing(chord, 64):
-                track.add(t0 + beat * BEAT, epiano(note, length * BEAT * 0.95, 0.4),
-                          pan=-0.25, gain=0.12)
-    elif section == "A'":
-        root, ivs = chord_notes(chord)
-        low = 53 + (root - 53) % 12
-        shape = [low, low + 7, low + 12, low + 12 + ivs[1]]
+def held_chords(track, t0, chord, hits, gain):
+    for beat, length in hits:
+        for note in voicing(chord, 64):
+            track.add(t0 + beat * BEAT, epiano(note, length * BEAT * 0.95, 0.4),
+                      pan=-0.25, gain=gain)
+
+
+def broken_chord(chord):
+    """Root, fifth, octave and the third above it, from the F below middle C up."""
+    root, ivs = chord_notes(chord)
+    low = 53 + (root - 53) % 12
+    return [low, low + 7, low + 12, low + 12 + ivs[1]]
+
+
+def comp(track, t0, bar, chord, section):
+    """Piano accompaniment: held chords (A, A'', A3, the turn), broken chords in eighths
+    (A', B') or rising in quarters (the bridge), high music-box sparkles in B; in the
+    piano's verse one soft chord a bar and a sparkle every other bar."""
+    if section in ("A", "A3"):
+        held_chords(track, t0, chord, [(0, 2), (2, 2)], 0.12 if section == "A" else 0.1)
+    elif section in ("A''", "T"):
+        held_chords(track, t0, chord, [(0, 3), (3, 1)], 0.12)
+    elif section == "V":
+        held_chords(track, t0, chord, [(0, 4)], 0.09)
+        if bar % 2:
+            track.add(t0 + 2 * BEAT, music_box(voicing(chord, 88)[-1], BEAT, 0.5),
+                      pan=0.45, gain=0.26)
+    elif section in ("A'", "B'"):
+        shape = broken_chord(chord)
         for step, idx in enumerate([0, 1, 2, 1, 3, 1, 2, 1]):
             track.add(t0 + step * BEAT / 2, epiano(shape[idx], BEAT * 0.9, 0.35),
+                      pan=-0.35, gain=0.13)
+    elif section == "M":
+        shape = broken_chord(chord)
+        for step, idx in enumerate([0, 1, 2, 3]):
+            track.add(t0 + step * BEAT, epiano(shape[idx], BEAT * 1.6, 0.35),
                       pan=-0.35, gain=0.13)
     else:
         tones = voicing(chord, 88)
@@ -245,18 +305,24 @@ def bass_line(track, t0, bar, chord, section):
     fifth = root + 7 if root + 7 <= 52 else root - 5
     if chord == "G7":  # walk down into the next bar's C: G, E, D
         steps = [(0, 2, root), (2, 1, root - 3), (3, 1, root - 5)]
-    elif section == "A":
+    elif section in ("A", "M", "T"):
         steps = [(0, 2, root), (2, 2, fifth)]
-    elif section == "B":
+    elif section in ("B", "B'"):
         steps = [(0, 3, root), (3, 1, fifth)]
+    elif section == "V":
+        steps = [(0, 4, root)]
     else:
         steps = [(0, 1.5, root), (1.5, 0.5, fifth), (2, 1, root + 12), (3, 1, fifth)]
     for beat, length, note in steps:
         track.add(t0 + beat * BEAT, bass(note, length * BEAT * 0.92, 1.0), gain=0.2)
 
 
+PAD_LEVEL = {"A": 0.6, "A'": 0.75, "B": 0.8, "A''": 0.8, "V": 0.55, "B'": 0.75, "M": 0.9,
+             "A3": 0.8, "T": 0.7}
+
+
 def pads(track, t0, chord, section):
-    level = {"A": 0.6, "A'": 0.75, "B": 0.8, "A''": 0.8}[section]
+    level = PAD_LEVEL[section]
     for i, note in enumerate(voicing(chord, 57)):
         pan = -0.6 if i % 2 else 0.6
         track.add(t0, pad(note, BAR, level, +4), pan=pan, gain=0.055, jitter=0)
