@@ -166,7 +166,7 @@ Figures tour(int w, int h) {
               static_cast<unsigned long long>(st.rasterised - rasterisedBefore),
               static_cast<unsigned long long>(st.madeAhead - aheadBefore));
         }
-      } else if (renderer.approximate()) {
+      } else if (renderer.approximate() && !renderer.exactPending()) {
         renderer.draw(list, true);
         SDL_RenderPresent(canvas.sdl);
         fig.frames.push_back(nowMs() - tickStart);

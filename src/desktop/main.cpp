@@ -463,6 +463,9 @@ int Shell::run() {
 }
 
 void Shell::present(bool settle) {
+  // Stand-ins show until the workers have the exact rasters; a settled frame now would make
+  // them here and wait.
+  if (settle && renderer_.exactPending()) return;
   list_.clear();
   game_.stage().buildDrawList(list_);
   renderer_.draw(list_, settle);

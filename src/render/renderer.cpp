@@ -13,7 +13,9 @@
 #include <cstdio>
 #include <deque>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
+#include <regex>
 #include <thread>
 #include <unordered_set>
 
@@ -48,6 +50,14 @@ constexpr uint64_t kScalingFrames = 8;
 constexpr double kStandInMax = 1.5;
 constexpr double kStandInMake = 1.25;
 constexpr int kMaxRaster = 8192;
+// A frame that must show art not ready yet rasterises it there and then only when it is this
+// small and the frame has rasterised for less than kFrameRasterMs; otherwise a stand-in at a
+// fraction of the size shows (at most kStandInPixels, a quarter of the pixels or less) and the
+// workers make the exact raster for the frames after.
+constexpr long kQuickPixels = 192 * 192;
+constexpr double kFrameRasterMs = 3;
+constexpr long kStandInPixels = 160 * 1024;
+constexpr long kStandInPixelsLate = 32 * 1024;
 
 struct Decomposed {
   double sx = 0, sy = 0;  // sy < 0: the item is mirrored
@@ -89,6 +99,27 @@ std::string rasterKey(std::string_view id, int w, int h) {
   k += 'x';
   k += std::to_string(h);
   return k;
+}
+
+// A document that is one rectangle of one colour over its whole view box (a dim behind a
+// window): its colour with the rectangle's opacity as alpha, straight.
+std::optional<SDL_Color> plainColour(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  char buf[1024];
+  in.read(buf, sizeof buf);
+  std::streamsize n = in.gcount();
+  if (n <= 0 || n == sizeof buf) return std::nullopt;
+  std::string text(buf, static_cast<size_t>(n));
+  static const std::regex kPlain(
+      R"re(\s*<svg [^>]*viewBox="0 0 (\d+) (\d+)"[^>]*>\s*<rect (x="0" y="0" )?width="(\d+)" )re"
+      R"re(height="(\d+)" fill="#([0-9A-Fa-f]{6})"( opacity="([0-9.]+)")?\s*/>\s*</svg>\s*)re");
+  std::smatch m;
+  if (!std::regex_match(text, m, kPlain)) return std::nullopt;
+  if (m[1] != m[4] || m[2] != m[5]) return std::nullopt;
+  unsigned long rgb = std::stoul(m[6].str(), nullptr, 16);
+  double opacity = m[8].matched ? std::clamp(std::stod(m[8].str()), 0.0, 1.0) : 1.0;
+  return SDL_Color{static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8),
+                   static_cast<Uint8>(rgb), static_cast<Uint8>(std::lround(opacity * 255))};
 }
 
 }  // namespace
@@ -159,7 +190,8 @@ struct Renderer::Pixels {
     if (surface) cairo_surface_destroy(surface);
   }
 
-  static Pixels draw(Doc& d, int w, int h) {
+  // `keepParsed`: the document is drawn again soon at another size (a stand-in's exact).
+  static Pixels draw(Doc& d, int w, int h, bool keepParsed = false) {
     Pixels px;
     px.w = w;
     px.h = h;
@@ -198,9 +230,11 @@ struct Renderer::Pixels {
     }
     cairo_surface_flush(surface);
     // A parsed document holds far more than its file; the next size reads it again.
-    g_object_unref(d.handle);
-    d.handle = nullptr;
-    d.tried = false;
+    if (!keepParsed) {
+      g_object_unref(d.handle);
+      d.handle = nullptr;
+      d.tried = false;
+    }
     px.opaque = straightenAlpha(cairo_image_surface_get_data(surface), w, h,
                                 cairo_image_surface_get_stride(surface));
     px.surface = surface;
@@ -330,6 +364,11 @@ Renderer::Art* Renderer::art(std::string_view id) {
       logOnce("art:" + std::string(id), "art " + std::string(id) + " not drawn: no file " + path);
       return nullptr;
     }
+    // One colour over the whole box is filled, not rasterised.
+    if (auto c = plainColour(path)) {
+      a.plain = true;
+      a.colour = *c;
+    }
     // Read on first drawing, by whichever thread draws it first.
     a.doc = std::make_shared<Doc>(std::move(path));
   }
@@ -383,7 +422,8 @@ const Renderer::Raster* Renderer::raster(Art& a, std::string_view id, int w, int
     r->lastUsed = frame_;
     return r;
   }
-  if (Raster* r = fromWorkers(a, id, w, h)) {
+  bool inFlight = false;
+  if (Raster* r = fromWorkers(a, id, w, h, /*wait=*/settle, &inFlight)) {
     r->lastUsed = frame_;
     return r;
   }
@@ -412,11 +452,91 @@ const Renderer::Raster* Renderer::raster(Art& a, std::string_view id, int w, int
     a.rasters.push_back(made);
     return &a.rasters.back();
   }
+  long pixels = static_cast<long>(w) * h;
+  if (!settle && (inFlight || pixels > kQuickPixels || frameRasterMs_ >= kFrameRasterMs)) {
+    if (const Raster* r = standIn(a, id, w, h, inFlight)) return r;
+  }
+  double start = nowMs();
   Raster made;
-  if (!rasterise(a, id, w, h, made)) return nullptr;
+  bool ok = rasterise(a, id, w, h, made);
+  frameRasterMs_ += nowMs() - start;
+  if (!ok) return nullptr;
   a.lastNewSize = frame_;
   a.rasters.push_back(made);
   return &a.rasters.back();
+}
+
+const Renderer::Raster* Renderer::standIn(Art& a, std::string_view id, int w, int h,
+                                          bool inFlight) {
+  std::string key = rasterKey(id, w, h);
+  if (!inFlight) {
+    // The exact raster is made by the workers, before anything else they have.
+    if (!ahead_) ahead_ = std::make_unique<Ahead>();
+    Ahead& A = *ahead_;
+    {
+      std::lock_guard<std::mutex> lock(A.m);
+      A.asked.insert(key);
+      A.queue.push_front({a.doc, key, std::string(id), w, h});
+    }
+    A.work.notify_one();
+  }
+  missed_.insert(key);
+  approximate_ = true;
+  // The raster of another size nearest to this one, when the art has one.
+  Raster* best = nullptr;
+  double bestRatio = 0;
+  for (auto& r : a.rasters) {
+    double ratio = static_cast<double>(r.w) * r.h / (static_cast<double>(w) * h);
+    if (ratio > 1) ratio = 1 / ratio;
+    if (!best || ratio > bestRatio) {
+      best = &r;
+      bestRatio = ratio;
+    }
+  }
+  if (best) {
+    best->lastUsed = frame_;
+    return best;
+  }
+  long most = frameRasterMs_ >= kFrameRasterMs ? kStandInPixelsLate : kStandInPixels;
+  long pixels = static_cast<long>(w) * h;
+  double f = std::max(2.0, std::sqrt(static_cast<double>(pixels) / static_cast<double>(most)));
+  int sw = std::max(1, static_cast<int>(std::lround(w / f)));
+  int sh = std::max(1, static_cast<int>(std::lround(h / f)));
+  double start = nowMs();
+  // The document stays parsed for the worker that draws it next at its exact size.
+  Pixels px = Pixels::draw(*a.doc, sw, sh, /*keepParsed=*/true);
+  Raster made;
+  bool ok = upload(id, px, made);
+  frameRasterMs_ += nowMs() - start;
+  if (!ok) return nullptr;
+  made.standIn = true;
+  a.rasters.push_back(made);
+  return &a.rasters.back();
+}
+
+bool Renderer::exactPending() const {
+  if (!ahead_ || missed_.empty()) return false;
+  for (const auto& key : missed_)
+    if (ahead_->asked.count(key)) {
+      std::lock_guard<std::mutex> lock(ahead_->m);
+      if (ahead_->busy.count(key) || std::any_of(ahead_->queue.begin(), ahead_->queue.end(),
+                                                 [&](const Ahead::Job& j) { return j.key == key; }))
+        return true;
+    }
+  return false;
+}
+
+void Renderer::keepExact(Art& a, const std::string& key, Raster r) {
+  // The stand-ins made while it was drawn are of no more use.
+  if (missed_.count(key)) {
+    std::erase_if(a.rasters, [this](const Raster& s) {
+      if (!s.standIn) return false;
+      SDL_DestroyTexture(s.tex);
+      stats_.textureBytes -= static_cast<size_t>(s.w) * s.h * 4;
+      return true;
+    });
+  }
+  a.rasters.push_back(r);
 }
 
 void Renderer::drawQuad(SDL_Texture* tex, const rt::Affine& xf, double lx, double ly, double lh,
@@ -465,6 +585,21 @@ void Renderer::drawArt(const rt::DrawItem& item, bool settle) {
   h = std::min(h, kMaxRaster);
   Art* a = art(item.art);
   if (!a) return;
+  if (a->plain && std::fabs(d.deg) <= 1e-6) {
+    double cx = 0, cy = 0, ox = 0, oy = 0;
+    item.xf.apply(0, d.sy < 0 ? item.h : 0, cx, cy);
+    lb_.toOutput(cx, cy, ox, oy);
+    SDL_Rect dst{static_cast<int>(std::lround(ox)), static_cast<int>(std::lround(oy)), w, h};
+    double alpha = std::clamp(item.alpha, 0.0, 1.0);
+    Uint8 am = static_cast<Uint8>(std::lround(alpha * 255));
+    // As a texture of this colour drawn with the item's alpha.
+    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(sdl_, a->colour.r, a->colour.g, a->colour.b,
+                           static_cast<Uint8>((a->colour.a * am + 127) / 255));
+    SDL_RenderFillRect(sdl_, &dst);
+    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
+    return;
+  }
   const Raster* r = raster(*a, item.art, w, h, settle);
   if (!r) return;
   drawQuad(r->tex, item.xf, 0, 0, item.h, outW, outH, item.alpha, r->opaque);
@@ -542,6 +677,8 @@ void Renderer::draw(const rt::DrawList& list, bool settle) {
   checkOutputSize();
   ++frame_;
   approximate_ = false;
+  missed_.clear();
+  frameRasterMs_ = 0;
   rushFirstShowing(list);
   SDL_RenderSetClipRect(sdl_, nullptr);
   SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
@@ -578,7 +715,7 @@ void Renderer::prepare(const std::vector<ArtRequest>& requests) {
     int w = std::min(kMaxRaster, static_cast<int>(std::lround(req.w * lb_.scale)));
     int h = std::min(kMaxRaster, static_cast<int>(std::lround(req.h * lb_.scale)));
     if (w <= 0 || h <= 0) continue;
-    if (Art* a = art(req.id)) raster(*a, req.id, w, h, /*settle=*/true);
+    if (Art* a = art(req.id); a && !a->plain) raster(*a, req.id, w, h, /*settle=*/true);
   }
 }
 
@@ -672,12 +809,13 @@ void Renderer::requestAhead() {
     if (w <= 0 || h <= 0) continue;
     std::string key = rasterKey(need.art, w, h);
     if (wanted_.count(key)) continue;
+    Art* a = art(need.art);
+    if (a && a->plain) continue;
     size_t b = static_cast<size_t>(w) * h * 4;
     // Nearest first: what is further would only push out what is nearer.
     if (need.distance > 0 && bytes + b > budget) break;
     bytes += b;
     wanted_.emplace(key, wanted_.size());
-    Art* a = art(need.art);
     if (!a || find(*a, w, h)) continue;
     jobs.push_back({a->doc, std::move(key), need.art, w, h});
   }
@@ -686,8 +824,12 @@ void Renderer::requestAhead() {
   Ahead& A = *ahead_;
   {
     std::lock_guard<std::mutex> lock(A.m);
-    for (const auto& j : A.queue) A.asked.erase(j.key);
-    A.queue.clear();
+    // What shows as a stand-in now stays first in line.
+    std::erase_if(A.queue, [&](const Ahead::Job& j) {
+      if (missed_.count(j.key)) return false;
+      A.asked.erase(j.key);
+      return true;
+    });
     for (auto& j : jobs)
       if (A.asked.insert(j.key).second) A.queue.push_back(std::move(j));
   }
@@ -705,7 +847,7 @@ void Renderer::rushFirstShowing(const rt::DrawList& list) {
         std::min(kMaxRaster, static_cast<int>(std::lround(item.h * std::fabs(d.sy) * lb_.scale)));
     if (w <= 0 || h <= 0) continue;
     Art* a = art(item.art);
-    if (!a || !a->rasters.empty()) continue;
+    if (!a || a->plain || !a->rasters.empty()) continue;
     jobs.push_back({a->doc, rasterKey(item.art, w, h), std::string(item.art), w, h});
   }
   if (jobs.size() < 2) return;
@@ -726,7 +868,8 @@ void Renderer::rushFirstShowing(const rt::DrawList& list) {
   A.work.notify_all();
 }
 
-Renderer::Raster* Renderer::fromWorkers(Art& a, std::string_view id, int w, int h) {
+Renderer::Raster* Renderer::fromWorkers(Art& a, std::string_view id, int w, int h, bool wait,
+                                        bool* inFlight) {
   if (!ahead_) return nullptr;
   Ahead& A = *ahead_;
   std::string key = rasterKey(id, w, h);
@@ -737,8 +880,20 @@ Renderer::Raster* Renderer::fromWorkers(Art& a, std::string_view id, int w, int 
     auto queued = std::find_if(A.queue.begin(), A.queue.end(),
                                [&](const Ahead::Job& j) { return j.key == key; });
     if (queued != A.queue.end()) {
+      if (!wait) {
+        // Shown now: first in line.
+        Ahead::Job job = std::move(*queued);
+        A.queue.erase(queued);
+        A.queue.push_front(std::move(job));
+        *inFlight = true;
+        return nullptr;
+      }
       A.queue.erase(queued);
       A.asked.erase(key);
+      return nullptr;
+    }
+    if (!wait && A.busy.count(key)) {
+      *inFlight = true;
       return nullptr;
     }
     // While a worker draws it, this thread draws what is next in line (the rest of this
@@ -760,19 +915,19 @@ Renderer::Raster* Renderer::fromWorkers(Art& a, std::string_view id, int w, int 
   Raster r;
   if (!upload(id, done.px, r)) return nullptr;
   ++stats_.madeAhead;
-  a.rasters.push_back(r);
+  keepExact(a, key, r);
   return &a.rasters.back();
 }
 
 void Renderer::take(std::string_view id, const std::string& key, Pixels& px) {
   ahead_->asked.erase(key);
-  if (!wanted_.count(key)) return;  // no longer near: let it go
+  if (!wanted_.count(key) && !missed_.count(key)) return;  // no longer near: let it go
   Art* a = art(id);
   if (!a || find(*a, px.w, px.h)) return;
   Raster r;
   if (upload(id, px, r)) {
     ++stats_.madeAhead;
-    a->rasters.push_back(r);
+    keepExact(*a, key, r);
   }
 }
 

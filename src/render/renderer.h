@@ -20,9 +20,11 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "host/letterbox.h"
@@ -58,6 +60,9 @@ class Renderer {
   // The last draw let a stand-in raster show: draw once more with settle when the stage
   // comes to rest.
   bool approximate() const { return approximate_; }
+  // A stand-in of the last draw waits for its exact raster, still with the workers: a
+  // settled draw now would make it on this thread; once false it is there to draw.
+  bool exactPending() const;
 
   // Rasterises art before its screen shows.
   void prepare(const std::vector<ArtRequest>& art);
@@ -94,7 +99,8 @@ class Renderer {
     SDL_Texture* tex = nullptr;
     int w = 0, h = 0;
     uint64_t lastUsed = 0;
-    bool opaque = false;  // no see-through pixel: may be copied without blending
+    bool opaque = false;   // no see-through pixel: may be copied without blending
+    bool standIn = false;  // made small for a frame that could not wait for the exact one
   };
   struct Doc;
   struct Ahead;
@@ -104,6 +110,8 @@ class Renderer {
     bool failed = false;
     std::vector<Raster> rasters;
     uint64_t lastNewSize = 0;  // frame of the last exact raster at a new size
+    bool plain = false;        // one colour over the whole box: filled, never rasterised
+    SDL_Color colour{};
   };
   // Lets the maps be searched by the draw list's string_views without a copy.
   struct StringHash {
@@ -128,7 +136,13 @@ class Renderer {
   Raster* find(Art& a, int w, int h);
   // The raster from the workers when they have it or are drawing it (waiting for it then);
   // null when this thread is to draw it (taken off their queue, if it was there).
-  Raster* fromWorkers(Art& a, std::string_view id, int w, int h);
+  // Without `wait`, null with `inFlight` set while the workers still draw it.
+  Raster* fromWorkers(Art& a, std::string_view id, int w, int h, bool wait, bool* inFlight);
+  // What a frame that can't wait shows for art not ready: a raster of another size, or one made
+  // small now; the exact one is asked of the workers unless `inFlight`.
+  const Raster* standIn(Art& a, std::string_view id, int w, int h, bool inFlight);
+  // Keeps an exact raster from the workers, letting the stand-ins for it go.
+  void keepExact(Art& a, const std::string& key, Raster r);
   // Uploads finished work and keeps it when it is still wanted.
   void take(std::string_view id, const std::string& key, Pixels& px);
   // Art the frame draws for the first time, handed to the workers at once so they make it
@@ -154,6 +168,8 @@ class Renderer {
   host::Letterbox lb_;
   uint64_t frame_ = 0;
   bool approximate_ = false;
+  std::unordered_set<std::string> missed_;  // exact rasters the last draw showed stand-ins for
+  double frameRasterMs_ = 0;                // rasterising done on this frame so far
   bool ttfReady_ = false;
   StringMap<Art> art_;
   StringMap<TextRun> text_;

@@ -60,16 +60,29 @@ std::vector<rt::ArtNeed> needsOf(const rt::DrawList& list) {
   return needs;
 }
 
+// The list drawn settled on a renderer of its own: every item rasterised at its exact size.
+std::vector<uint8_t> settledPicture(const rt::DrawList& list, int w, int h) {
+  Canvas c(w, h);
+  render::Renderer r(c.sdl, platform::assetDir());
+  r.draw(list, true);
+  SDL_RenderPresent(c.sdl);
+  return c.pixels();
+}
+
+// One piece of art over the whole stage.
+rt::DrawList wholeStage(const char* art) {
+  rt::DrawList list;
+  rt::DrawItem item;
+  item.art = art;
+  item.w = 720;
+  item.h = 1280;
+  list.items.push_back(item);
+  return list;
+}
+
 TEST(RendererAhead, ArtMadeAheadDrawsAsArtMadeOnTheFrame) {
   const rt::DrawList list = room();
-  std::vector<uint8_t> reference;
-  {
-    Canvas c(405, 720);
-    render::Renderer r(c.sdl, platform::assetDir());
-    r.draw(list, true);
-    SDL_RenderPresent(c.sdl);
-    reference = c.pixels();
-  }
+  const std::vector<uint8_t> reference = settledPicture(list, 405, 720);
   // Uploaded between ticks before the frame; or still with the workers when it comes.
   for (bool waitBetweenTicks : {true, false}) {
     SCOPED_TRACE(waitBetweenTicks ? "made ahead" : "frame comes first");
@@ -119,6 +132,44 @@ TEST(RendererAhead, HoldsNoMoreThanTheBudgetOfWhatMayComeNext) {
   uint64_t before = r.stats().rasterised;
   r.draw(list, true);
   EXPECT_EQ(r.stats().rasterised, before);
+}
+
+TEST(RendererAhead, AFrameThatCannotWaitShowsAStandInUntilTheExactArtIsMade) {
+  const rt::DrawList list = wholeStage("musume/bg_day");
+  const std::vector<uint8_t> reference = settledPicture(list, 1080, 1920);
+  Canvas c(1080, 1920);
+  render::Renderer r(c.sdl, platform::assetDir());
+  r.draw(list, false);
+  SDL_RenderPresent(c.sdl);
+  EXPECT_TRUE(r.approximate());
+  EXPECT_EQ(r.stats().rasterised, 1u);  // the small stand-in only
+  EXPECT_LT(r.stats().textureBytes, size_t{1080} * 1920);
+  while (r.exactPending()) r.work(5);
+  r.draw(list, true);
+  SDL_RenderPresent(c.sdl);
+  EXPECT_FALSE(r.approximate());
+  EXPECT_EQ(r.stats().madeAhead, 1u);  // the exact one came from the workers
+  EXPECT_EQ(r.stats().textureBytes, size_t{1080} * 1920 * 4);  // and the stand-in is gone
+  EXPECT_TRUE(c.pixels() == reference);
+}
+
+TEST(RendererAhead, APlainDimIsFilledNotRasterised) {
+  Canvas c(405, 720);
+  render::Renderer r(c.sdl, platform::assetDir());
+  r.draw(wholeStage("menu/dim"), true);  // #3B2A25 at 0.4 over the whole stage
+  SDL_RenderPresent(c.sdl);
+  EXPECT_EQ(r.stats().rasterised, 0u);
+  EXPECT_EQ(r.stats().textureBytes, 0u);
+  // Over the cream stage (#FFF6E9), as the raster would blend.
+  const auto* px = static_cast<const uint32_t*>(c.surface->pixels);
+  uint32_t mid = px[360 * c.surface->pitch / 4 + 200];
+  auto near = [](uint32_t v, double over, double under) {
+    double want = over * 0.4 + under * 0.6;
+    return std::fabs(static_cast<double>(v & 0xFF) - want) <= 2;
+  };
+  EXPECT_TRUE(near(mid >> 16, 0x3B, 0xFF)) << std::hex << mid;
+  EXPECT_TRUE(near(mid >> 8, 0x2A, 0xF6)) << std::hex << mid;
+  EXPECT_TRUE(near(mid, 0x25, 0xE9)) << std::hex << mid;
 }
 
 }  // namespace
