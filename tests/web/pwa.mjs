@@ -223,11 +223,21 @@ async function update(browser, base) {
     await page.reload();
     await gameUp(page);
     expect(!(await page.content()).includes('next version'), 'a reload took the new version under the open page');
-    // The next start, once the app was closed, has the new version.
-    await page.close();
-    page = await ctx.newPage();
-    await page.goto(base);
-    await until('the new version\'s page', async () => (await page.content()).includes('next version'), 30_000, 250);
+    // The next start, once the app was closed, has the new version. The waiting worker takes
+    // over only once no page of the old version is left, and a start that comes before the
+    // browser has let the closed page go is still the old version's: then the player closes
+    // and starts again, as here, until the new version comes (or 30 s pass).
+    const started = Date.now();
+    for (;;) {
+      await page.close();
+      await sleep(500);
+      page = await ctx.newPage();
+      await page.goto(base);
+      const seen = await until('the new version\'s page', async () =>
+        (await page.content()).includes('next version'), 5_000, 250).then(() => true, () => false);
+      if (seen) break;
+      expect(Date.now() - started < 30_000, 'the new version\'s page within 30 s of closing the old');
+    }
     await gameUp(page);
     await until('the house again', async () => (await query(page, 'screen')) === 'game', 30_000);
     expect(await query(page, 'get coin') === '321', `the house has ${await query(page, 'get coin')} coins, not the save's 321`);
