@@ -151,25 +151,28 @@ Figures tour(int w, int h) {
       uint64_t rasterisedBefore = renderer.stats().rasterised;
       uint64_t aheadBefore = renderer.stats().madeAhead;
       double drawStart = nowMs();
+      auto tell = [&](const char* what) {
+        if (!std::getenv("WH_TOUR_VERBOSE") || fig.frames.back() <= 20) return;
+        const auto& st = renderer.stats();
+        std::fprintf(
+            stderr,
+            "  slow %s frame %zu: %.1f ms (draw %.1f), %llu rasters here, %llu from the workers\n",
+            what, fig.frames.size(), fig.frames.back(), nowMs() - drawStart,
+            static_cast<unsigned long long>(st.rasterised - rasterisedBefore),
+            static_cast<unsigned long long>(st.madeAhead - aheadBefore));
+      };
       if (drawn && stage.changed()) {
         stage.buildDrawList(list);
         renderer.draw(list, false);
         SDL_RenderPresent(canvas.sdl);
         stage.clearChanged();
         fig.frames.push_back(nowMs() - tickStart);
-        if (std::getenv("WH_TOUR_VERBOSE") && fig.frames.back() > 20) {
-          const auto& st = renderer.stats();
-          std::fprintf(
-              stderr,
-              "  slow frame %zu: %.1f ms (draw %.1f), %llu rasters here, %llu from the workers\n",
-              fig.frames.size(), fig.frames.back(), nowMs() - drawStart,
-              static_cast<unsigned long long>(st.rasterised - rasterisedBefore),
-              static_cast<unsigned long long>(st.madeAhead - aheadBefore));
-        }
+        tell("changed");
       } else if (renderer.approximate() && !renderer.exactPending()) {
-        renderer.draw(list, true);
+        renderer.drawResting(list);
         SDL_RenderPresent(canvas.sdl);
         fig.frames.push_back(nowMs() - tickStart);
+        tell("settled");
       }
       if (ahead.update(stage)) {
         renderer.ahead(ahead.needs());

@@ -468,7 +468,11 @@ void Shell::present(bool settle) {
   if (settle && renderer_.exactPending()) return;
   list_.clear();
   game_.stage().buildDrawList(list_);
-  renderer_.draw(list_, settle);
+  if (settle) {
+    renderer_.drawResting(list_);
+  } else {
+    renderer_.draw(list_, false);
+  }
   pacing_.drawn();
   game_.stage().clearChanged();
   SDL_RenderPresent(sdl_);

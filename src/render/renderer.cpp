@@ -33,13 +33,16 @@ constexpr const char* kFontBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-B
 // Art rasters held as textures before the least recently drawn are let go: this many
 // screenfuls of the output, and never less than the floor (a small window still holds a whole
 // screen of overlapping pieces and the next one).
-constexpr size_t kBudgetScreens = 9;
-constexpr size_t kBudgetFloor = size_t{24} << 20;
+constexpr size_t kBudgetScreens = 7;
+constexpr size_t kBudgetFloor = size_t{40} << 20;
 // Freed rasters this large are handed back to the system at once, not kept in the heap.
 constexpr size_t kTrimBytes = size_t{8} << 20;
 constexpr int kOwnMapping = 256 << 10;
-// Workers that rasterise ahead, at most.
-constexpr unsigned kMaxWorkers = 6;
+// Workers that rasterise ahead, at most: each holds a raster of up to a screenful in flight.
+constexpr unsigned kMaxWorkers = 3;
+// Heaps glibc keeps for the threads: one per worker would each grow to the largest document
+// it parsed and keep it.
+constexpr int kArenas = 2;
 // A text line not drawn for this many frames goes once the cache is big.
 constexpr uint64_t kTextIdleFrames = 600;
 constexpr size_t kTextKeep = 512;
@@ -50,14 +53,13 @@ constexpr uint64_t kScalingFrames = 8;
 constexpr double kStandInMax = 1.5;
 constexpr double kStandInMake = 1.25;
 constexpr int kMaxRaster = 8192;
-// A frame that must show art not ready yet rasterises it there and then only when it is this
-// small and the frame has rasterised for less than kFrameRasterMs; otherwise a stand-in at a
-// fraction of the size shows (at most kStandInPixels, a quarter of the pixels or less) and the
-// workers make the exact raster for the frames after.
-constexpr long kQuickPixels = 192 * 192;
+// A frame that must show art not ready yet shows a raster of it at another size, or waits
+// for the workers until kFrameWaitMs after it began, or leaves it out: the frames after show
+// the exact raster. Only pieces this small (or a scale animation's stand-in) are made on the
+// frame, while it has rasterised for less than kFrameRasterMs.
+constexpr long kQuickPixels = 160 * 160;
 constexpr double kFrameRasterMs = 3;
-constexpr long kStandInPixels = 160 * 1024;
-constexpr long kStandInPixelsLate = 32 * 1024;
+constexpr double kFrameWaitMs = 4;
 
 struct Decomposed {
   double sx = 0, sy = 0;  // sy < 0: the item is mirrored
@@ -190,8 +192,7 @@ struct Renderer::Pixels {
     if (surface) cairo_surface_destroy(surface);
   }
 
-  // `keepParsed`: the document is drawn again soon at another size (a stand-in's exact).
-  static Pixels draw(Doc& d, int w, int h, bool keepParsed = false) {
+  static Pixels draw(Doc& d, int w, int h) {
     Pixels px;
     px.w = w;
     px.h = h;
@@ -230,11 +231,9 @@ struct Renderer::Pixels {
     }
     cairo_surface_flush(surface);
     // A parsed document holds far more than its file; the next size reads it again.
-    if (!keepParsed) {
-      g_object_unref(d.handle);
-      d.handle = nullptr;
-      d.tried = false;
-    }
+    g_object_unref(d.handle);
+    d.handle = nullptr;
+    d.tried = false;
     px.opaque = straightenAlpha(cairo_image_surface_get_data(surface), w, h,
                                 cairo_image_surface_get_stride(surface));
     px.surface = surface;
@@ -260,6 +259,7 @@ struct Renderer::Ahead {
   std::unordered_set<std::string> busy;  // being drawn now
   std::vector<Done> finished;
   bool quit = false;
+  bool trim = false;  // a worker hands the heaps' free memory back to the system
   std::vector<std::thread> threads;
   // This thread's own: keys queued, being drawn or finished and not yet taken.
   std::unordered_set<std::string> asked;
@@ -280,8 +280,16 @@ struct Renderer::Ahead {
   void run() {
     std::unique_lock<std::mutex> lock(m);
     for (;;) {
-      work.wait(lock, [this] { return quit || !queue.empty(); });
+      work.wait(lock, [this] { return quit || trim || !queue.empty(); });
       if (quit) return;
+      if (trim) {
+        // Off the frame's thread: trimming every heap takes tens of milliseconds.
+        trim = false;
+        lock.unlock();
+        malloc_trim(0);
+        lock.lock();
+        continue;
+      }
       drawNext(lock);
     }
   }
@@ -307,6 +315,7 @@ Renderer::Renderer(SDL_Renderer* sdl, std::string assetDir, LogFn log)
   // Rasters are large and come and go: each its own mapping, so one let go is memory handed
   // back, not a hole kept in a heap (glibc would otherwise raise the threshold past them).
   mallopt(M_MMAP_THRESHOLD, kOwnMapping);
+  mallopt(M_ARENA_MAX, kArenas);
   ttfReady_ = TTF_Init() == 0;
   if (!ttfReady_) log_(std::string("text is off: ") + TTF_GetError());
 }
@@ -428,7 +437,7 @@ const Renderer::Raster* Renderer::raster(Art& a, std::string_view id, int w, int
     return r;
   }
   // Several sizes in one frame are several items, not a scale animation.
-  bool scaling = !settle && a.lastNewSize != 0 && a.lastNewSize < frame_ &&
+  bool scaling = !settle && !resting_ && a.lastNewSize != 0 && a.lastNewSize < frame_ &&
                  frame_ - a.lastNewSize <= kScalingFrames;
   if (scaling) {
     // A scale animation would ask for a new raster every frame: a somewhat larger one,
@@ -447,15 +456,21 @@ const Renderer::Raster* Renderer::raster(Art& a, std::string_view id, int w, int
     }
     int bw = std::min(kMaxRaster, static_cast<int>(std::ceil(w * kStandInMake)));
     int bh = std::min(kMaxRaster, static_cast<int>(std::ceil(h * kStandInMake)));
+    if (static_cast<long>(bw) * bh > kQuickPixels || frameRasterMs_ >= kFrameRasterMs)
+      return standIn(a, id, w, h, inFlight);
+    double start = nowMs();
     Raster made;
-    if (!rasterise(a, id, bw, bh, made)) return nullptr;
+    bool ok = rasterise(a, id, bw, bh, made);
+    frameRasterMs_ += nowMs() - start;
+    if (!ok) return nullptr;
     a.rasters.push_back(made);
     return &a.rasters.back();
   }
-  long pixels = static_cast<long>(w) * h;
-  if (!settle && (inFlight || pixels > kQuickPixels || frameRasterMs_ >= kFrameRasterMs)) {
-    if (const Raster* r = standIn(a, id, w, h, inFlight)) return r;
-  }
+  // A frame that is not settled rasterises only small pieces, and only for a few
+  // milliseconds: how long a document takes is not known before it is drawn.
+  if (!settle &&
+      (inFlight || static_cast<long>(w) * h > kQuickPixels || frameRasterMs_ >= kFrameRasterMs))
+    return standIn(a, id, w, h, inFlight);
   double start = nowMs();
   Raster made;
   bool ok = rasterise(a, id, w, h, made);
@@ -469,10 +484,12 @@ const Renderer::Raster* Renderer::raster(Art& a, std::string_view id, int w, int
 const Renderer::Raster* Renderer::standIn(Art& a, std::string_view id, int w, int h,
                                           bool inFlight) {
   std::string key = rasterKey(id, w, h);
+  missed_.insert(key);
+  approximate_ = true;
+  if (!ahead_) ahead_ = std::make_unique<Ahead>();
+  Ahead& A = *ahead_;
   if (!inFlight) {
     // The exact raster is made by the workers, before anything else they have.
-    if (!ahead_) ahead_ = std::make_unique<Ahead>();
-    Ahead& A = *ahead_;
     {
       std::lock_guard<std::mutex> lock(A.m);
       A.asked.insert(key);
@@ -480,8 +497,6 @@ const Renderer::Raster* Renderer::standIn(Art& a, std::string_view id, int w, in
     }
     A.work.notify_one();
   }
-  missed_.insert(key);
-  approximate_ = true;
   // The raster of another size nearest to this one, when the art has one.
   Raster* best = nullptr;
   double bestRatio = 0;
@@ -497,20 +512,30 @@ const Renderer::Raster* Renderer::standIn(Art& a, std::string_view id, int w, in
     best->lastUsed = frame_;
     return best;
   }
-  long most = frameRasterMs_ >= kFrameRasterMs ? kStandInPixelsLate : kStandInPixels;
-  long pixels = static_cast<long>(w) * h;
-  double f = std::max(2.0, std::sqrt(static_cast<double>(pixels) / static_cast<double>(most)));
-  int sw = std::max(1, static_cast<int>(std::lround(w / f)));
-  int sh = std::max(1, static_cast<int>(std::lround(h / f)));
-  double start = nowMs();
-  // The document stays parsed for the worker that draws it next at its exact size.
-  Pixels px = Pixels::draw(*a.doc, sw, sh, /*keepParsed=*/true);
-  Raster made;
-  bool ok = upload(id, px, made);
-  frameRasterMs_ += nowMs() - start;
-  if (!ok) return nullptr;
-  made.standIn = true;
-  a.rasters.push_back(made);
+  // None: the workers have until the frame's deadline, else it shows on a frame after.
+  Ahead::Done done;
+  {
+    std::unique_lock<std::mutex> lock(A.m);
+    auto ready = [&] {
+      return std::any_of(A.finished.begin(), A.finished.end(),
+                         [&](const Ahead::Done& f) { return f.key == key; });
+    };
+    auto deadline =
+        std::chrono::steady_clock::now() +
+        std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+            std::chrono::duration<double, std::milli>(std::max(0.0, frameDeadline_ - nowMs())));
+    if (!A.done.wait_until(lock, deadline, ready)) return nullptr;
+    auto f = std::find_if(A.finished.begin(), A.finished.end(),
+                          [&](const Ahead::Done& x) { return x.key == key; });
+    done = std::move(*f);
+    A.finished.erase(f);
+    A.asked.erase(key);
+  }
+  Raster r;
+  if (!upload(id, done.px, r)) return nullptr;
+  ++stats_.madeAhead;
+  missed_.erase(key);
+  a.rasters.push_back(r);
   return &a.rasters.back();
 }
 
@@ -679,6 +704,7 @@ void Renderer::draw(const rt::DrawList& list, bool settle) {
   approximate_ = false;
   missed_.clear();
   frameRasterMs_ = 0;
+  frameDeadline_ = nowMs() + kFrameWaitMs;
   rushFirstShowing(list);
   SDL_RenderSetClipRect(sdl_, nullptr);
   SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
@@ -707,6 +733,12 @@ void Renderer::draw(const rt::DrawList& list, bool settle) {
   }
   SDL_RenderSetClipRect(sdl_, nullptr);
   evict();
+}
+
+void Renderer::drawResting(const rt::DrawList& list) {
+  resting_ = true;
+  draw(list, false);
+  resting_ = false;
 }
 
 void Renderer::prepare(const std::vector<ArtRequest>& requests) {
@@ -774,7 +806,14 @@ void Renderer::evict() {
       std::erase_if(a.rasters, [](const Raster& r) { return r.tex == nullptr; });
     }
     // glibc keeps large freed blocks in its heap; what went here is not coming back soon.
-    if (freed >= kTrimBytes) malloc_trim(0);
+    if (freed >= kTrimBytes) {
+      if (!ahead_) ahead_ = std::make_unique<Ahead>();
+      {
+        std::lock_guard<std::mutex> lock(ahead_->m);
+        ahead_->trim = true;
+      }
+      ahead_->work.notify_one();
+    }
   }
   if (text_.size() > kTextKeep) {
     std::erase_if(text_, [this](const auto& kv) {

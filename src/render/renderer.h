@@ -8,8 +8,11 @@
 // Art ahead: ahead() names what the stage may show next; worker threads rasterise it into
 // cairo image surfaces (each document behind its own lock), and work() uploads the finished
 // ones as textures on the calling thread, a few milliseconds at a time. Art a frame draws that
-// is not ready yet is rasterised there and then, as before, so a picture never waits for the
-// workers. Rasters are held under a byte budget chosen from the output size: what the last
+// is not ready yet is rasterised there and then only when it is small; else its raster of
+// another size stands in, or the frame waits a few milliseconds for the workers and leaves it
+// out after, and approximate() says the frames after are to show the exact one (a settled
+// draw, for a shot, makes everything there and then). A dim that is one colour over its box
+// is filled. Rasters are held under a byte budget chosen from the output size: what the last
 // frame drew and the nearest of what may come next stay, the least recently drawn of the rest
 // go.
 #pragma once
@@ -57,9 +60,12 @@ class Renderer {
   // Does not present. While art is scaling (a new size every few frames) a raster of a
   // nearby size stands in; pass settle = true to draw every item at its exact size.
   void draw(const rt::DrawList& list, bool settle = false);
-  // The last draw let a stand-in raster show: draw once more with settle when the stage
-  // comes to rest.
+  // The last draw let a stand-in raster show: draw once more with settle (or drawResting)
+  // when the stage comes to rest.
   bool approximate() const { return approximate_; }
+  // Draws every item at its exact size as settle does, but without waiting: what is not
+  // ready yet is left to the workers and a stand-in shows (approximate() again).
+  void drawResting(const rt::DrawList& list);
   // A stand-in of the last draw waits for its exact raster, still with the workers: a
   // settled draw now would make it on this thread; once false it is there to draw.
   bool exactPending() const;
@@ -168,8 +174,10 @@ class Renderer {
   host::Letterbox lb_;
   uint64_t frame_ = 0;
   bool approximate_ = false;
+  bool resting_ = false;                    // in drawResting
   std::unordered_set<std::string> missed_;  // exact rasters the last draw showed stand-ins for
   double frameRasterMs_ = 0;                // rasterising done on this frame so far
+  double frameDeadline_ = 0;                // the frame waits no longer for the workers
   bool ttfReady_ = false;
   StringMap<Art> art_;
   StringMap<TextRun> text_;

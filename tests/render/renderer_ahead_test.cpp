@@ -134,22 +134,24 @@ TEST(RendererAhead, HoldsNoMoreThanTheBudgetOfWhatMayComeNext) {
   EXPECT_EQ(r.stats().rasterised, before);
 }
 
-TEST(RendererAhead, AFrameThatCannotWaitShowsAStandInUntilTheExactArtIsMade) {
+TEST(RendererAhead, AFrameThatCannotWaitLeavesTheRasterToTheWorkers) {
   const rt::DrawList list = wholeStage("musume/bg_day");
   const std::vector<uint8_t> reference = settledPicture(list, 1080, 1920);
   Canvas c(1080, 1920);
   render::Renderer r(c.sdl, platform::assetDir());
   r.draw(list, false);
   SDL_RenderPresent(c.sdl);
-  EXPECT_TRUE(r.approximate());
-  EXPECT_EQ(r.stats().rasterised, 1u);  // the small stand-in only
-  EXPECT_LT(r.stats().textureBytes, size_t{1080} * 1920);
-  while (r.exactPending()) r.work(5);
-  r.draw(list, true);
-  SDL_RenderPresent(c.sdl);
+  // The frame rasterised nothing itself: what it showed, if anything, came from the workers.
+  EXPECT_EQ(r.stats().rasterised, r.stats().madeAhead);
+  if (r.approximate()) {
+    while (r.exactPending()) r.work(5);
+    r.draw(list, true);
+    SDL_RenderPresent(c.sdl);
+  }
   EXPECT_FALSE(r.approximate());
-  EXPECT_EQ(r.stats().madeAhead, 1u);  // the exact one came from the workers
-  EXPECT_EQ(r.stats().textureBytes, size_t{1080} * 1920 * 4);  // and the stand-in is gone
+  EXPECT_EQ(r.stats().rasterised, 1u);
+  EXPECT_EQ(r.stats().madeAhead, 1u);  // the exact one, from the workers
+  EXPECT_EQ(r.stats().textureBytes, size_t{1080} * 1920 * 4);
   EXPECT_TRUE(c.pixels() == reference);
 }
 
