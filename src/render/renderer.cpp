@@ -497,10 +497,12 @@ const Renderer::Raster* Renderer::standIn(Art& a, std::string_view id, int w, in
     }
     A.work.notify_one();
   }
-  // The raster of another size nearest to this one, when the art has one.
+  // The raster of another size nearest to this one, when the art has one at least as big:
+  // a smaller one drawn bigger would blur its edges into the ground.
   Raster* best = nullptr;
   double bestRatio = 0;
   for (auto& r : a.rasters) {
+    if (r.w < w || r.h < h) continue;
     double ratio = static_cast<double>(r.w) * r.h / (static_cast<double>(w) * h);
     if (ratio > 1) ratio = 1 / ratio;
     if (!best || ratio > bestRatio) {
