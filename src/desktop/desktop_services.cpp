@@ -6,6 +6,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 
 #include "build_settings.h"
 
@@ -95,6 +96,14 @@ int askInBox(SDL_Window* window, const std::string& text, const SDL_MessageBoxBu
                                   buttons,
                                   &colours};
   int answer = -1;
+  // A window on no screen (the offscreen or dummy video driver) has nobody to see a box; the
+  // system's box would then be a helper program forked from a process with threads running,
+  // which is not safe.
+  const char* video = SDL_GetCurrentVideoDriver();
+  if (video && (std::strcmp(video, "offscreen") == 0 || std::strcmp(video, "dummy") == 0)) {
+    log.debug(otherwise + " (no screen to show a box on)");
+    return kNoBox;
+  }
   if (SDL_ShowMessageBox(&box, &answer) != 0) {
     log.debug(otherwise + " (" + SDL_GetError() + ")");
     return kNoBox;
