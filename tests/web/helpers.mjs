@@ -1,5 +1,7 @@
 // What the browser tests (run.mjs, pwa.mjs) share: waiting on a page, and a free port.
+import { spawn } from 'node:child_process';
 import net from 'node:net';
+import path from 'node:path';
 
 export const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
@@ -34,4 +36,18 @@ export function freePort() {
       s.close(() => resolve(port));
     });
   });
+}
+
+// tools/web/serve.py serving `dir` on `port`: { proc, up, err }, once it says it is up or ends.
+export async function serveSite(root, dir, port) {
+  const proc = spawn('python3', [path.join(root, 'tools/web/serve.py'), dir, String(port), '--quiet'],
+    { stdio: ['ignore', 'pipe', 'pipe'] });
+  let err = '';
+  proc.stderr.on('data', (d) => { err += d; });
+  const up = await new Promise((resolve) => {
+    proc.stdout.on('data', (d) => { if (String(d).includes('Whisker House is at')) resolve(true); });
+    proc.once('exit', () => resolve(false));
+    proc.once('error', (e) => { err += e.message; resolve(false); });
+  });
+  return { proc, up, err };
 }

@@ -8,7 +8,7 @@
 //
 // The site is copied into WORK_DIR (the update case changes its copy). One line per case;
 // exit status 1 when any case fails.
-import { spawn, execFileSync } from 'node:child_process';
+import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -17,7 +17,7 @@ import * as chromeLauncher from 'chrome-launcher';
 import lighthouse from 'lighthouse';
 import { chromium } from 'playwright-core';
 
-import { freePort, sleep, until, waitFor } from './helpers.mjs';
+import { freePort, serveSite, sleep, until, waitFor } from './helpers.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.resolve(here, '../..');
@@ -47,14 +47,7 @@ function expect(cond, why) {
 
 let server = null;
 async function serve(dir, port) {
-  const proc = spawn('python3', [path.join(root, 'tools/web/serve.py'), dir, String(port), '--quiet'],
-    { stdio: ['ignore', 'pipe', 'pipe'] });
-  let err = '';
-  proc.stderr.on('data', (d) => { err += d; });
-  const up = await new Promise((resolve) => {
-    proc.stdout.on('data', (d) => { if (String(d).includes('Whisker House is at')) resolve(true); });
-    proc.once('exit', () => resolve(false));
-  });
+  const { proc, up, err } = await serveSite(root, dir, port);
   if (!up) throw new Error(`serve.py did not start: ${err.trim()}`);
   server = proc;
 }
@@ -182,10 +175,9 @@ function nextVersion(dir) {
   fs.writeFileSync(page, fs.readFileSync(page, 'utf8').replace('</body>', '<!-- next version -->\n</body>'));
   for (const ext of ['.br', '.gz']) fs.rmSync(page + ext, { force: true });
   const script = `
-import importlib.util, sys
-spec = importlib.util.spec_from_file_location("wh_site", sys.argv[1])
-m = importlib.util.module_from_spec(spec); spec.loader.exec_module(m)
-print(m.stamp_worker(sys.argv[2], sys.argv[3], m.site_files(sys.argv[3])))
+import runpy, sys
+site = runpy.run_path(sys.argv[1])
+print(site["stamp_worker"](sys.argv[2], sys.argv[3], site["site_files"](sys.argv[3])))
 `;
   for (const ext of ['.br', '.gz']) fs.rmSync(path.join(dir, 'sw.js' + ext), { force: true });
   return execFileSync('/usr/bin/python3', ['-c', script, path.join(root, 'tools/web/site.py'),

@@ -10,7 +10,6 @@
 // Playwright's evaluate runs with a user gesture, which would unlock audio without any touch;
 // and its page sessions turn on focus emulation, which keeps a tab visible behind another.
 // Playwright launches the browser and carries the protocol.
-import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -18,7 +17,7 @@ import { fileURLToPath } from 'node:url';
 
 import { chromium } from 'playwright-core';
 
-import { freePort, sleep, until, waitFor } from './helpers.mjs';
+import { freePort, serveSite, sleep, until, waitFor } from './helpers.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.resolve(here, '../..');
@@ -36,16 +35,7 @@ const kRunLimitMs = 180_000;  // a hung browser ends the run rather than the CI 
 async function startServer() {
   for (let attempt = 0; ; ++attempt) {
     const port = await freePort();
-    const serve = path.join(root, 'tools/web/serve.py');
-    const proc = spawn('python3', [serve, siteDir, String(port), '--quiet'],
-      { stdio: ['ignore', 'pipe', 'pipe'] });
-    let err = '';
-    proc.stderr.on('data', (d) => { err += d; });
-    const up = await new Promise((resolve) => {
-      proc.stdout.on('data', (d) => { if (String(d).includes('Whisker House is at')) resolve(true); });
-      proc.once('exit', () => resolve(false));
-      proc.once('error', (e) => { err += e.message; resolve(false); });
-    });
+    const { proc, up, err } = await serveSite(root, siteDir, port);
     if (up) return { port, stop: () => proc.kill() };
     // The port went to someone else between asking and binding: try another.
     if (attempt === 2) throw new Error(`serve.py did not start: ${err.trim()}`);
