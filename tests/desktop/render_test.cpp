@@ -35,6 +35,12 @@ TEST(StraightenAlpha, UndoesPremultiplyAndGivesClearPixelsTheirNeighboursColour)
   EXPECT_EQ(px[1], 0x80FF0000u);
   EXPECT_EQ(px[0] >> 24, 0u) << "still clear";
   EXPECT_EQ(px[0] & 0xFFFFFF, 0xFF0000u) << "clear pixel next to red takes red, not black";
+
+  // A scaled and turned draw filters twice: three clear pixels out still take the colour.
+  uint32_t line[5] = {0xFF00FF00, 0, 0, 0, 0};
+  render::straightenAlpha(reinterpret_cast<uint8_t*>(line), 5, 1, sizeof line);
+  for (int x = 1; x <= 3; ++x) EXPECT_EQ(line[x], 0x0000FF00u) << x;
+  EXPECT_EQ(line[4], 0u) << "far from the art nothing is written";
 }
 
 // A software renderer drawing into a surface of the given output size, with art from a
