@@ -29,6 +29,7 @@ const workDir = process.argv[3]
 const kSaveKey = 'whiskerhouse';
 const kPhone = { width: 390, height: 844, deviceScaleFactor: 3, mobile: true };
 const kRunLimitMs = 180_000;  // a hung browser ends the run rather than the CI job
+const kSwipeMaxMs = 800;  // the longest a drag may take and still be a swipe (the game's gesture rule)
 
 // --- the server
 
@@ -206,10 +207,11 @@ class Tab {
   }
 
   // A quick drag across the middle of the screen, a move every frame: 'left' moves the finger
-  // from right to left.
+  // from right to left. Returns how long it took, from the finger down to its lifting.
   async swipe(direction, steps = 8) {
     const [from, to] = direction === 'left' ? [0.8, 0.2] : [0.2, 0.8];
     const y = kPhone.height * 0.5;
+    const start = Date.now();
     await this.touch('touchStart', kPhone.width * from, y);
     for (let i = 1; i <= steps; ++i) {
       await sleep(16);
@@ -217,6 +219,22 @@ class Tab {
       await this.touch('touchMove', kPhone.width * (from + ((to - from) * i) / steps), y + i * 2);
     }
     await this.touch('touchEnd', kPhone.width * to, y + steps * 2);
+    return Date.now() - start;
+  }
+
+  // A swipe the game takes: one that a busy machine delivered slower than a swipe may be
+  // (the game's limit) and that did not change the room is made again, twice at most.
+  async swipeRoom(direction) {
+    const before = await this.prop('game p');
+    let took = 0;
+    for (let tries = 0; tries < 3; ++tries) {
+      took = await this.swipe(direction);
+      const changed = await until('the room to change', async () => await this.prop('game p') !== before,
+        3_000).then(() => true, () => false);
+      if (changed) return took;
+      if (took <= kSwipeMaxMs) break;
+    }
+    throw new Error(`still in room ${before} after a swipe to the ${direction} (it took ${took} ms)`);
   }
 
   // The centre of an element of the page, in CSS pixels; undefined while it is hidden.
@@ -486,9 +504,7 @@ async function player(tabs, base) {
   await check('a swipe changes the room', async () => {
     expect(open, 'the house never opened');
     const before = await tab.prop('game p');
-    await tab.swipe('left');
-    await until('the room to change', async () => await tab.prop('game p') !== before, 3_000)
-      .catch(() => { throw new Error(`still in room ${before} after a swipe to the left`); });
+    await tab.swipeRoom('left');
     const after = await tab.prop('game p');
     expect(after === before + 1, `a swipe to the left went from room ${before} to ${after}`);
   });
@@ -516,9 +532,8 @@ async function player(tabs, base) {
     expect(coin === live, `back from behind with ${coin} coins, not ${live}`);
     // Going on: the game takes touches again.
     const room = await tab.prop('game p');
-    await tab.swipe('right');
-    await until('a swipe to be taken after coming back', async () => await tab.prop('game p') === room - 1,
-      3_000);
+    await tab.swipeRoom('right');
+    expect(await tab.prop('game p') === room - 1, `a swipe to the right after coming back went from room ${room} to ${await tab.prop('game p')}`);
   });
 
   await check('a reload goes on with the same save', async () => {
