@@ -14,6 +14,7 @@
 // be ahead of) is counted apart. The floor draws one full-screen texture per frame, as many frames,
 // on a bare renderer. Peak RSS is the most the process held after any state (and overall).
 #include <SDL.h>
+#include <malloc.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -229,11 +230,15 @@ Figures tour(int w, int h) {
     fig.peakAfterState = std::max(fig.peakAfterState, rssMb());
     if (std::getenv("WH_TOUR_VERBOSE"))
       std::fprintf(
-          stderr, "%s: %zu frames, worst %.1f ms, %.0f ms, textures %.1f MB, rss %.1f MB\n",
+          stderr,
+          "%s: %zu frames, worst %.1f ms, %.0f ms, textures %.1f MB, text %.1f MB in %zu lines, "
+          "%zu faces, heap %.1f MB in use %.1f free %.1f mapped, rss %.1f MB\n",
           name.c_str(), fig.frames.size(),
           *std::max_element(fig.frames.begin() + static_cast<long>(firstFrame), fig.frames.end()),
           nowMs() - stateStart, static_cast<double>(renderer.stats().textureBytes) / 1048576.0,
-          rssMb());
+          static_cast<double>(renderer.stats().textBytes) / 1048576.0, renderer.textLines(),
+          renderer.stats().fonts, mallinfo2().uordblks / 1048576.0,
+          mallinfo2().fordblks / 1048576.0, mallinfo2().hblkhd / 1048576.0, rssMb());
   }
   return fig;
 }

@@ -12,10 +12,8 @@ inline uint32_t* row(uint8_t* pixels, int stride, int y) {
   return reinterpret_cast<uint32_t*>(pixels + static_cast<ptrdiff_t>(y) * stride);
 }
 
-// Clear pixels this many steps from the art take its colour. A software draw that is both
-// scaled and rotated filters twice (a scaled copy, then the turn): at a stand-in's 1.5× a
-// visible pixel reaches three texels out.
-constexpr int kBleedRings = 3;
+// kBleedRings: a software draw that is both scaled and rotated filters twice (a scaled copy,
+// then the turn): at a stand-in's 1.5× a visible pixel reaches three texels out.
 
 // Gives clear pixels near visible ones the visible ones' colour, ring by ring: the first ring
 // mixes its visible neighbours by their alpha, each further ring the ring before it.
@@ -104,20 +102,33 @@ void bleed(uint8_t* pixels, int w, int h, int stride) {
 
 }  // namespace
 
-bool straightenAlpha(uint8_t* pixels, int w, int h, int stride) {
+bool straightenAlpha(uint8_t* pixels, int w, int h, int stride, Box* visible) {
   bool opaque = true;
+  int x0 = w, x1 = -1, y0 = h, y1 = -1;
   for (int y = 0; y < h; ++y) {
     uint32_t* p = row(pixels, stride, y);
+    int first = -1, last = -1;
     for (int x = 0; x < w; ++x) {
       uint32_t v = p[x];
       uint32_t a = v >> 24;
+      if (a) {
+        if (first < 0) first = x;
+        last = x;
+      }
       if (a == 255) continue;
       opaque = false;
       if (a == 0) continue;
       auto un = [a](uint32_t c) { return std::min<uint32_t>(255, (c * 255 + a / 2) / a); };
       p[x] = (a << 24) | (un((v >> 16) & 0xff) << 16) | (un((v >> 8) & 0xff) << 8) | un(v & 0xff);
     }
+    if (first >= 0) {
+      x0 = std::min(x0, first);
+      x1 = std::max(x1, last);
+      if (y0 == h) y0 = y;
+      y1 = y;
+    }
   }
+  if (visible) *visible = x1 < 0 ? Box{} : Box{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
   if (opaque) return true;
   bleed(pixels, w, h, stride);
   return false;

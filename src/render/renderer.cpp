@@ -11,9 +11,11 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstdio>
+#include <cstring>
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <mutex>
 #include <regex>
 #include <thread>
@@ -33,19 +35,24 @@ constexpr const char* kFontBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-B
 // Art rasters held as textures before the least recently drawn are let go: this many
 // screenfuls of the output, and never less than the floor (a small window still holds a whole
 // screen of overlapping pieces and the next one).
-constexpr size_t kBudgetScreens = 7;
+constexpr size_t kBudgetScreens = 6;
 constexpr size_t kBudgetFloor = size_t{40} << 20;
 // Freed rasters this large are handed back to the system at once, not kept in the heap.
 constexpr size_t kTrimBytes = size_t{8} << 20;
 constexpr int kOwnMapping = 256 << 10;
 // Workers that rasterise ahead, at most: each holds a raster of up to a screenful in flight.
 constexpr unsigned kMaxWorkers = 3;
+// Art that may show next is drawn ahead while the rasters in flight and not yet uploaded hold
+// less than this many screenfuls; what a frame shows is drawn at once.
+constexpr size_t kHeldScreens = 2;
 // Heaps glibc keeps for the threads: one per worker would each grow to the largest document
 // it parsed and keep it.
 constexpr int kArenas = 2;
 // A text line not drawn for this many frames goes once the cache is big.
 constexpr uint64_t kTextIdleFrames = 600;
 constexpr size_t kTextKeep = 512;
+// Text lines held, in bytes, at least: a screenful of the output, and never less than this.
+constexpr size_t kTextFloor = size_t{4} << 20;
 // Art that got an exact raster at a new size this few frames ago counts as scaling.
 constexpr uint64_t kScalingFrames = 8;
 // A stand-in raster is at most this much larger than needed; new stand-ins are made this
@@ -53,6 +60,8 @@ constexpr uint64_t kScalingFrames = 8;
 constexpr double kStandInMax = 1.5;
 constexpr double kStandInMake = 1.25;
 constexpr int kMaxRaster = 8192;
+// A raster whose visible box (with its margin) is at most this share of it keeps only that box.
+constexpr double kCutBelow = 0.75;
 // A frame that must show art not ready yet shows a raster of it at another size, or waits
 // for the workers until kFrameWaitMs after it began, or leaves it out: the frames after show
 // the exact raster. Only pieces this small (or a scale animation's stand-in) are made on the
@@ -124,6 +133,61 @@ std::optional<SDL_Color> plainColour(const std::string& path) {
                    static_cast<Uint8>(rgb), static_cast<Uint8>(std::lround(opacity * 255))};
 }
 
+// A document that begins with such a rectangle, see-through, under the rest of its art (a
+// night's tint under its lamps, a dim under a window): the rectangle's colour as above, and
+// the document without it. Only a rectangle first in a root without effects of its own is taken.
+struct DimUnder {
+  SDL_Color colour;
+  std::string rest;
+};
+std::optional<DimUnder> dimUnder(const std::string& path) {
+  // Most art is not of this kind: the root and first element, from the file's head, tell.
+  std::ifstream in(path, std::ios::binary);
+  char buf[1024];
+  in.read(buf, sizeof buf);
+  std::string head(buf, static_cast<size_t>(std::max<std::streamsize>(0, in.gcount())));
+  size_t rootEnd = head.find('>');
+  if (rootEnd == std::string::npos) return std::nullopt;
+  size_t first = head.find_first_not_of(" \t\r\n", rootEnd + 1);
+  if (first == std::string::npos ||
+      (head.compare(first, 6, "<rect ") != 0 && head.compare(first, 8, "<g fill=") != 0))
+    return std::nullopt;
+  size_t firstEnd = head.find('>', first);
+  if (firstEnd != std::string::npos && head.compare(first, 2, "<g") == 0)
+    firstEnd = head.find("</g>", first);
+  if (firstEnd == std::string::npos) return std::nullopt;
+  head.resize(std::min(head.size(), firstEnd + 4));
+  static const std::regex kHead(
+      R"re(\s*(<svg [^>]*viewBox="0 0 (\d+) (\d+)"[^>]*>)\s*)re"
+      R"re((?:<rect (?:x="0" y="0" )?width="(\d+)" height="(\d+)"(?: rx="0")? fill="#([0-9A-Fa-f]{6})")re"
+      R"re((?: opacity="([0-9.]+)")?\s*/>)re"
+      R"re(|<g fill="#([0-9A-Fa-f]{6})"(?: opacity="([0-9.]+)")?>)re"
+      R"re(<rect (?:x="0" y="0" )?width="(\d+)" height="(\d+)"(?: rx="0")?\s*/></g>))re");
+  std::smatch m;
+  if (!std::regex_search(head, m, kHead, std::regex_constants::match_continuous))
+    return std::nullopt;
+  const std::string root = m[1].str();
+  for (const char* effect : {"opacity", "filter", "mask", "clip", "style", "transform"})
+    if (root.find(effect) != std::string::npos) return std::nullopt;
+  bool grouped = m[8].matched;
+  const std::string w = grouped ? m[10].str() : m[4].str();
+  const std::string h = grouped ? m[11].str() : m[5].str();
+  if (w != m[2].str() || h != m[3].str()) return std::nullopt;
+  unsigned long rgb = std::stoul(grouped ? m[8].str() : m[6].str(), nullptr, 16);
+  const auto& op = grouped ? m[9] : m[7];
+  double opacity = op.matched ? std::clamp(std::stod(op.str()), 0.0, 1.0) : 1.0;
+  // An opaque ground makes the whole raster opaque: one copy, cheaper than a fill and a blend.
+  if (opacity >= 1) return std::nullopt;
+  in.clear();
+  in.seekg(0);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string rest = root + text.substr(static_cast<size_t>(m.position(0) + m.length(0)));
+  return DimUnder{
+      SDL_Color{static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8),
+                static_cast<Uint8>(rgb), static_cast<Uint8>(std::lround(opacity * 255))},
+      std::move(rest)};
+}
+
 }  // namespace
 
 // One SVG document, shared by this thread and the workers; librsvg draws one handle on one
@@ -131,6 +195,8 @@ std::optional<SDL_Color> plainColour(const std::string& path) {
 struct Renderer::Doc {
   std::mutex m;
   std::string path;
+  std::string text;  // read from here instead of the file when set (the file's name still
+                     // resolves what it refers to)
   RsvgHandle* handle = nullptr;
   bool tried = false;
   bool failed = false;
@@ -145,7 +211,16 @@ struct Renderer::Doc {
   void load() {
     tried = true;
     GError* err = nullptr;
-    handle = rsvg_handle_new_from_file(path.c_str(), &err);
+    if (text.empty()) {
+      handle = rsvg_handle_new_from_file(path.c_str(), &err);
+    } else {
+      GInputStream* in = g_memory_input_stream_new_from_data(
+          text.data(), static_cast<gssize>(text.size()), nullptr);
+      GFile* base = g_file_new_for_path(path.c_str());
+      handle = rsvg_handle_new_from_stream_sync(in, base, RSVG_HANDLE_FLAGS_NONE, nullptr, &err);
+      g_object_unref(base);
+      g_object_unref(in);
+    }
     if (!handle) {
       failed = true;
       error = err ? err->message : "can't read " + path;
@@ -172,7 +247,8 @@ struct Renderer::Doc {
 // A raster drawn on any thread, straight alpha, ready to upload.
 struct Renderer::Pixels {
   cairo_surface_t* surface = nullptr;
-  int w = 0, h = 0;
+  int w = 0, h = 0;  // the whole raster; the surface holds `part` of it
+  Box part;
   bool opaque = false;
   bool docFailed = false;  // the document can't be drawn at all (else: no memory)
   std::string error;
@@ -183,6 +259,7 @@ struct Renderer::Pixels {
     std::swap(surface, o.surface);
     w = o.w;
     h = o.h;
+    part = o.part;
     opaque = o.opaque;
     docFailed = o.docFailed;
     error = std::move(o.error);
@@ -234,10 +311,41 @@ struct Renderer::Pixels {
     g_object_unref(d.handle);
     d.handle = nullptr;
     d.tried = false;
+    Box visible;
     px.opaque = straightenAlpha(cairo_image_surface_get_data(surface), w, h,
-                                cairo_image_surface_get_stride(surface));
+                                cairo_image_surface_get_stride(surface), &visible);
+    px.part = Box{0, 0, w, h};
     px.surface = surface;
+    px.keepVisible(visible);
     return px;
+  }
+
+  // Cuts the raster down to its visible box and the bleed around it when that saves enough:
+  // less to hold, and less to blend every frame.
+  void keepVisible(Box visible) {
+    if (visible.empty()) visible = Box{0, 0, 1, 1};
+    int x0 = std::max(0, visible.x - kBleedRings), y0 = std::max(0, visible.y - kBleedRings);
+    int x1 = std::min(w, visible.x + visible.w + kBleedRings);
+    int y1 = std::min(h, visible.y + visible.h + kBleedRings);
+    Box box{x0, y0, x1 - x0, y1 - y0};
+    if (static_cast<double>(box.w) * box.h > kCutBelow * w * h) return;
+    cairo_surface_t* cut = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, box.w, box.h);
+    if (cairo_surface_status(cut) != CAIRO_STATUS_SUCCESS) {
+      cairo_surface_destroy(cut);
+      return;  // the whole raster serves
+    }
+    const uint8_t* from = cairo_image_surface_get_data(surface);
+    int fromStride = cairo_image_surface_get_stride(surface);
+    uint8_t* to = cairo_image_surface_get_data(cut);
+    int toStride = cairo_image_surface_get_stride(cut);
+    for (int y = 0; y < box.h; ++y)
+      std::memcpy(to + static_cast<ptrdiff_t>(y) * toStride,
+                  from + static_cast<ptrdiff_t>(box.y + y) * fromStride + box.x * 4,
+                  static_cast<size_t>(box.w) * 4);
+    cairo_surface_mark_dirty(cut);
+    cairo_surface_destroy(surface);
+    surface = cut;
+    part = box;
   }
 };
 
@@ -247,6 +355,8 @@ struct Renderer::Ahead {
     std::shared_ptr<Doc> doc;
     std::string key, id;
     int w = 0, h = 0;
+    bool now = false;  // a frame shows it: never held back by the cap below
+    size_t bytes() const { return static_cast<size_t>(w) * h * 4; }
   };
   struct Done {
     std::string key, id;
@@ -260,6 +370,11 @@ struct Renderer::Ahead {
   std::vector<Done> finished;
   bool quit = false;
   bool trim = false;  // a worker hands the heaps' free memory back to the system
+  // Rasters being drawn or finished and not yet taken, in bytes: art that may show next waits
+  // while they pass `cap` (each worker holds up to a screenful, and a finished one stays until
+  // the frame's thread takes it).
+  size_t held = 0;
+  size_t cap = SIZE_MAX;
   std::vector<std::thread> threads;
   // This thread's own: keys queued, being drawn or finished and not yet taken.
   std::unordered_set<std::string> asked;
@@ -280,7 +395,7 @@ struct Renderer::Ahead {
   void run() {
     std::unique_lock<std::mutex> lock(m);
     for (;;) {
-      work.wait(lock, [this] { return quit || trim || !queue.empty(); });
+      work.wait(lock, [this] { return quit || trim || ready(); });
       if (quit) return;
       if (trim) {
         // Off the frame's thread: trimming every heap takes tens of milliseconds.
@@ -293,10 +408,25 @@ struct Renderer::Ahead {
       drawNext(lock);
     }
   }
+  // Under m: the first job in line may start.
+  bool ready() const {
+    if (queue.empty()) return false;
+    const Job& j = queue.front();
+    return j.now || held == 0 || held + j.bytes() <= cap;
+  }
+  // Under m: a finished raster leaves for the frame's thread.
+  Done take(std::vector<Done>::iterator f) {
+    Done d = std::move(*f);
+    finished.erase(f);
+    held -= std::min(held, static_cast<size_t>(d.px.w) * d.px.h * 4);
+    work.notify_all();
+    return d;
+  }
   // Draws the first job in line, with m unlocked meanwhile; `lock` holds m.
   void drawNext(std::unique_lock<std::mutex>& lock) {
     Job job = std::move(queue.front());
     queue.pop_front();
+    held += job.bytes();
     busy.insert(job.key);
     lock.unlock();
     Pixels px = Pixels::draw(*job.doc, job.w, job.h);
@@ -341,6 +471,7 @@ void Renderer::dropTextures() {
   }
   for (auto& [key, t] : text_) SDL_DestroyTexture(t.tex);
   text_.clear();
+  stats_.textBytes = 0;
   stats_.textureBytes = 0;
 }
 
@@ -379,7 +510,14 @@ Renderer::Art* Renderer::art(std::string_view id) {
       a.colour = *c;
     }
     // Read on first drawing, by whichever thread draws it first.
-    a.doc = std::make_shared<Doc>(std::move(path));
+    a.doc = std::make_shared<Doc>(path);
+    if (!a.plain) {
+      if (auto dim = dimUnder(path)) {
+        a.dimUnder = true;
+        a.colour = dim->colour;
+        a.doc->text = std::move(dim->rest);
+      }
+    }
   }
   return it->second.failed ? nullptr : &it->second;
 }
@@ -399,7 +537,7 @@ bool Renderer::upload(std::string_view id, Pixels& px, Raster& out) {
     }
     return false;
   }
-  int w = px.w, h = px.h;
+  int w = px.part.w, h = px.part.h;
   // Cairo's ARGB32 and SDL's ARGB8888 are both native-endian 0xAARRGGBB words.
   SDL_Texture* tex =
       SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
@@ -410,7 +548,7 @@ bool Renderer::upload(std::string_view id, Pixels& px, Raster& out) {
     SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
     stats_.textureBytes += static_cast<size_t>(w) * h * 4;
     ++stats_.rasterised;
-    out = Raster{tex, w, h, frame_, px.opaque};
+    out = Raster{tex, px.w, px.h, frame_, px.opaque, false, px.part};
   } else {
     logOnce("tex:" + std::string(id), "art " + std::string(id) + ": " + SDL_GetError());
   }
@@ -493,7 +631,7 @@ const Renderer::Raster* Renderer::standIn(Art& a, std::string_view id, int w, in
     {
       std::lock_guard<std::mutex> lock(A.m);
       A.asked.insert(key);
-      A.queue.push_front({a.doc, key, std::string(id), w, h});
+      A.queue.push_front({a.doc, key, std::string(id), w, h, /*now=*/true});
     }
     A.work.notify_one();
   }
@@ -529,8 +667,7 @@ const Renderer::Raster* Renderer::standIn(Art& a, std::string_view id, int w, in
     if (!A.done.wait_until(lock, deadline, ready)) return nullptr;
     auto f = std::find_if(A.finished.begin(), A.finished.end(),
                           [&](const Ahead::Done& x) { return x.key == key; });
-    done = std::move(*f);
-    A.finished.erase(f);
+    done = A.take(f);
     A.asked.erase(key);
   }
   Raster r;
@@ -559,7 +696,7 @@ void Renderer::keepExact(Art& a, const std::string& key, Raster r) {
     std::erase_if(a.rasters, [this](const Raster& s) {
       if (!s.standIn) return false;
       SDL_DestroyTexture(s.tex);
-      stats_.textureBytes -= static_cast<size_t>(s.w) * s.h * 4;
+      stats_.textureBytes -= s.bytes();
       return true;
     });
   }
@@ -567,21 +704,42 @@ void Renderer::keepExact(Art& a, const std::string& key, Raster r) {
 }
 
 void Renderer::drawQuad(SDL_Texture* tex, const rt::Affine& xf, double lx, double ly, double lh,
-                        double outW, double outH, double alpha, bool opaque) {
+                        double outW, double outH, double alpha, bool opaque, const Part* part) {
   Decomposed d = decompose(xf);
   if (d.sx <= 0 || d.sy == 0) return;
   bool mirrored = d.sy < 0;
+  bool rotated = std::fabs(d.deg) > 1e-6;
+  if (part && rotated) {
+    // The part's own rectangle, in local units and output pixels.
+    double lw = outW / (d.sx * lb_.scale);
+    lx += lw * part->x / part->fullW;
+    ly += lh * part->y / part->fullH;
+    lh = lh * part->h / part->fullH;
+    outW = outW * part->w / part->fullW;
+    outH = outH * part->h / part->fullH;
+  }
   // The corner that becomes the top-left of the unmirrored rectangle once rotated.
   double cx = 0, cy = 0;
   xf.apply(lx, mirrored ? ly + lh : ly, cx, cy);
   double ox = 0, oy = 0;
   lb_.toOutput(cx, cy, ox, oy);
   SDL_SetTextureAlphaMod(tex, static_cast<Uint8>(std::lround(std::clamp(alpha, 0.0, 1.0) * 255)));
-  bool rotated = std::fabs(d.deg) > 1e-6;
   if (!rotated) {
     // On the pixel grid: an exact-size raster lands one texel per pixel.
     SDL_Rect dst{static_cast<int>(std::lround(ox)), static_cast<int>(std::lround(oy)),
                  static_cast<int>(std::lround(outW)), static_cast<int>(std::lround(outH))};
+    if (part) {
+      // A whole number of pixels into the whole raster's place: exact rasters stay on the grid.
+      double sx = static_cast<double>(dst.w) / part->fullW;
+      double sy = static_cast<double>(dst.h) / part->fullH;
+      int top = mirrored ? part->fullH - (part->y + part->h) : part->y;
+      int x0 = dst.x + static_cast<int>(std::lround(part->x * sx));
+      int x1 = dst.x + static_cast<int>(std::lround((part->x + part->w) * sx));
+      int y0 = dst.y + static_cast<int>(std::lround(top * sy));
+      int y1 = dst.y + static_cast<int>(std::lround((top + part->h) * sy));
+      dst = {x0, y0, x1 - x0, y1 - y0};
+      if (dst.w <= 0 || dst.h <= 0) return;
+    }
     // An opaque picture at full alpha covers what is under it: a plain copy is much cheaper
     // than a blend on the software renderer (a full-screen background every frame).
     SDL_SetTextureBlendMode(tex, opaque && alpha >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
@@ -600,6 +758,38 @@ void Renderer::drawQuad(SDL_Texture* tex, const rt::Affine& xf, double lx, doubl
                     mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
 }
 
+void Renderer::fillBox(const rt::DrawItem& item, SDL_Color colour, int w, int h) {
+  Decomposed d = decompose(item.xf);
+  double alpha = std::clamp(item.alpha, 0.0, 1.0);
+  Uint8 am = static_cast<Uint8>(std::lround(alpha * 255));
+  // As a texture of this colour drawn with the item's alpha.
+  SDL_Color c{colour.r, colour.g, colour.b, static_cast<Uint8>((colour.a * am + 127) / 255)};
+  if (std::fabs(d.deg) <= 1e-6) {
+    double cx = 0, cy = 0, ox = 0, oy = 0;
+    item.xf.apply(0, d.sy < 0 ? item.h : 0, cx, cy);
+    lb_.toOutput(cx, cy, ox, oy);
+    SDL_Rect dst{static_cast<int>(std::lround(ox)), static_cast<int>(std::lround(oy)), w, h};
+    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(sdl_, c.r, c.g, c.b, c.a);
+    SDL_RenderFillRect(sdl_, &dst);
+    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
+    return;
+  }
+  // Turned: the box's corners, as two triangles.
+  SDL_Vertex v[4];
+  const double corners[4][2] = {{0, 0}, {item.w, 0}, {item.w, item.h}, {0, item.h}};
+  for (int i = 0; i < 4; ++i) {
+    double sx = 0, sy = 0, ox = 0, oy = 0;
+    item.xf.apply(corners[i][0], corners[i][1], sx, sy);
+    lb_.toOutput(sx, sy, ox, oy);
+    v[i] = SDL_Vertex{{static_cast<float>(ox), static_cast<float>(oy)}, c, {0, 0}};
+  }
+  const int order[6] = {0, 1, 2, 0, 2, 3};
+  SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+  SDL_RenderGeometry(sdl_, nullptr, v, 4, order, 6);
+  SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
+}
+
 void Renderer::drawArt(const rt::DrawItem& item, bool settle) {
   if (item.art.empty() || item.alpha <= 0) return;
   Decomposed d = decompose(item.xf);
@@ -613,23 +803,18 @@ void Renderer::drawArt(const rt::DrawItem& item, bool settle) {
   Art* a = art(item.art);
   if (!a) return;
   if (a->plain && std::fabs(d.deg) <= 1e-6) {
-    double cx = 0, cy = 0, ox = 0, oy = 0;
-    item.xf.apply(0, d.sy < 0 ? item.h : 0, cx, cy);
-    lb_.toOutput(cx, cy, ox, oy);
-    SDL_Rect dst{static_cast<int>(std::lround(ox)), static_cast<int>(std::lround(oy)), w, h};
-    double alpha = std::clamp(item.alpha, 0.0, 1.0);
-    Uint8 am = static_cast<Uint8>(std::lround(alpha * 255));
-    // As a texture of this colour drawn with the item's alpha.
-    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(sdl_, a->colour.r, a->colour.g, a->colour.b,
-                           static_cast<Uint8>((a->colour.a * am + 127) / 255));
-    SDL_RenderFillRect(sdl_, &dst);
-    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
+    fillBox(item, a->colour, w, h);
     return;
   }
+  if (a->dimUnder) fillBox(item, a->colour, w, h);
   const Raster* r = raster(*a, item.art, w, h, settle);
-  if (!r) return;
-  drawQuad(r->tex, item.xf, 0, 0, item.h, outW, outH, item.alpha, r->opaque);
+  if (!r || !r->tex) return;
+  if (r->part.w == r->w && r->part.h == r->h) {
+    drawQuad(r->tex, item.xf, 0, 0, item.h, outW, outH, item.alpha, r->opaque);
+  } else {
+    Part part{r->w, r->h, r->part.x, r->part.y, r->part.w, r->part.h};
+    drawQuad(r->tex, item.xf, 0, 0, item.h, outW, outH, item.alpha, r->opaque, &part);
+  }
 }
 
 TTF_Font* Renderer::font(bool bold, int px) {
@@ -640,6 +825,7 @@ TTF_Font* Renderer::font(bool bold, int px) {
   TTF_Font* f = TTF_OpenFont(path, px);
   if (!f) logOnce(std::string("font:") + path, std::string("text not drawn: ") + TTF_GetError());
   fonts_.emplace(key, f);
+  stats_.fonts = fonts_.size();
   return f;
 }
 
@@ -668,6 +854,7 @@ const Renderer::TextRun* Renderer::textRun(std::string_view line, int px, uint32
   SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
   ++stats_.textRuns;
+  stats_.textBytes += static_cast<size_t>(run.w) * run.h * 4;
   return &text_.emplace(std::move(key), run).first->second;
 }
 
@@ -700,6 +887,34 @@ void Renderer::drawText(const rt::DrawItem& item) {
   }
 }
 
+size_t Renderer::firstSeen(const rt::DrawList& list, const SDL_Rect& stage) {
+  for (size_t i = list.items.size(); i-- > 0;) {
+    const rt::DrawItem& item = list.items[i];
+    if (item.kind != rt::DrawItem::Kind::Art || item.alpha < 1 || item.art.empty()) continue;
+    Decomposed d = decompose(item.xf);
+    if (d.sx <= 0 || d.sy == 0 || std::fabs(d.deg) > 1e-6) continue;
+    int w = static_cast<int>(std::lround(item.w * d.sx * lb_.scale));
+    int h = static_cast<int>(std::lround(item.h * std::fabs(d.sy) * lb_.scale));
+    if (w < stage.w || h < stage.h) continue;
+    double cx = 0, cy = 0, ox = 0, oy = 0;
+    item.xf.apply(0, d.sy < 0 ? item.h : 0, cx, cy);
+    lb_.toOutput(cx, cy, ox, oy);
+    int x = static_cast<int>(std::lround(ox)), y = static_cast<int>(std::lround(oy));
+    if (x > stage.x || y > stage.y || x + w < stage.x + stage.w || y + h < stage.y + stage.h)
+      continue;
+    auto it = art_.find(item.art);
+    if (it == art_.end() || it->second.failed) continue;
+    Art& a = it->second;
+    bool covers = a.plain ? a.colour.a == 255 && !a.dimUnder : false;
+    if (!a.plain) {
+      const Raster* r = find(a, w, h);
+      covers = r && r->opaque && r->tex;
+    }
+    if (covers) return i;
+  }
+  return 0;
+}
+
 void Renderer::draw(const rt::DrawList& list, bool settle) {
   checkOutputSize();
   ++frame_;
@@ -722,11 +937,17 @@ void Renderer::draw(const rt::DrawList& list, bool settle) {
   }
   SDL_SetRenderDrawColor(sdl_, kCocoa.r, kCocoa.g, kCocoa.b, kCocoa.a);
   SDL_RenderFillRects(sdl_, bars, 2);
-  SDL_SetRenderDrawColor(sdl_, kCream.r, kCream.g, kCream.b, kCream.a);
-  SDL_RenderFillRect(sdl_, &stageRect);
+  // What lies under a picture that covers the whole stage is not seen: a page over the house
+  // is drawn alone.
+  size_t first = firstSeen(list, stageRect);
+  if (first == 0) {
+    SDL_SetRenderDrawColor(sdl_, kCream.r, kCream.g, kCream.b, kCream.a);
+    SDL_RenderFillRect(sdl_, &stageRect);
+  }
   // Nothing drawn spills into the bars, as nothing shows outside a stage.
   SDL_RenderSetClipRect(sdl_, &stageRect);
-  for (const rt::DrawItem& item : list.items) {
+  for (size_t i = first; i < list.items.size(); ++i) {
+    const rt::DrawItem& item = list.items[i];
     if (item.kind == rt::DrawItem::Kind::Art) {
       drawArt(item, settle);
     } else {
@@ -799,7 +1020,7 @@ void Renderer::evict() {
       Raster& r = ref.art->rasters[ref.index];
       SDL_DestroyTexture(r.tex);
       r.tex = nullptr;
-      size_t bytes = static_cast<size_t>(r.w) * r.h * 4;
+      size_t bytes = r.bytes();
       stats_.textureBytes -= bytes;
       freed += bytes;
       ++stats_.evicted;
@@ -817,13 +1038,36 @@ void Renderer::evict() {
       ahead_->work.notify_one();
     }
   }
-  if (text_.size() > kTextKeep) {
-    std::erase_if(text_, [this](const auto& kv) {
-      if (frame_ - kv.second.lastUsed <= kTextIdleFrames) return false;
-      SDL_DestroyTexture(kv.second.tex);
-      return true;
-    });
+  // Text lines are quick to make again: beyond a screenful of them the least recently drawn
+  // go, and many lines not drawn for a while go whatever their size.
+  size_t screen = static_cast<size_t>(std::max(0, outW_)) * std::max(0, outH_) * 4;
+  size_t textBudget = std::max(kTextFloor, screen);
+  if (stats_.textBytes > textBudget) {
+    std::vector<std::pair<uint64_t, const std::string*>> idle;
+    for (const auto& [key, t] : text_)
+      if (t.lastUsed < frame_) idle.emplace_back(t.lastUsed, &key);
+    std::sort(idle.begin(), idle.end());
+    std::vector<std::string> gone;
+    size_t bytes = stats_.textBytes;
+    for (const auto& [used, key] : idle) {
+      if (bytes <= textBudget) break;
+      const TextRun& t = text_.find(*key)->second;
+      bytes -= static_cast<size_t>(t.w) * t.h * 4;
+      gone.push_back(*key);
+    }
+    for (const std::string& key : gone) dropText(text_.find(key));
   }
+  if (text_.size() > kTextKeep) {
+    for (auto it = text_.begin(); it != text_.end();)
+      it = frame_ - it->second.lastUsed > kTextIdleFrames ? dropText(it) : std::next(it);
+  }
+}
+
+Renderer::StringMap<Renderer::TextRun>::iterator Renderer::dropText(
+    StringMap<TextRun>::iterator it) {
+  SDL_DestroyTexture(it->second.tex);
+  stats_.textBytes -= static_cast<size_t>(it->second.w) * it->second.h * 4;
+  return text_.erase(it);
 }
 
 bool Renderer::work(double budgetMs) {
@@ -865,6 +1109,7 @@ void Renderer::requestAhead() {
   Ahead& A = *ahead_;
   {
     std::lock_guard<std::mutex> lock(A.m);
+    A.cap = kHeldScreens * static_cast<size_t>(std::max(0, outW_)) * std::max(0, outH_) * 4;
     // What shows as a stand-in now stays first in line.
     std::erase_if(A.queue, [&](const Ahead::Job& j) {
       if (missed_.count(j.key)) return false;
@@ -903,6 +1148,7 @@ void Renderer::rushFirstShowing(const rt::DrawList& list) {
         continue;
       std::erase_if(A.queue, [&](const Ahead::Job& q) { return q.key == j.key; });
       A.asked.insert(j.key);
+      j.now = true;
       A.queue.push_front(std::move(j));
     }
   }
@@ -925,6 +1171,7 @@ Renderer::Raster* Renderer::fromWorkers(Art& a, std::string_view id, int w, int 
         // Shown now: first in line.
         Ahead::Job job = std::move(*queued);
         A.queue.erase(queued);
+        job.now = true;
         A.queue.push_front(std::move(job));
         *inFlight = true;
         return nullptr;
@@ -950,8 +1197,7 @@ Renderer::Raster* Renderer::fromWorkers(Art& a, std::string_view id, int w, int 
                           [&](const Ahead::Done& x) { return x.key == key; });
     A.asked.erase(key);
     if (f == A.finished.end()) return nullptr;
-    done = std::move(*f);
-    A.finished.erase(f);
+    done = A.take(f);
   }
   Raster r;
   if (!upload(id, done.px, r)) return nullptr;
@@ -989,8 +1235,7 @@ bool Renderer::uploadFinished(double budgetMs, bool wait) {
                         [&] { return !A.finished.empty() || (A.queue.empty() && A.busy.empty()); });
         if (A.finished.empty()) return A.pending();
       }
-      done = std::move(A.finished.front());
-      A.finished.erase(A.finished.begin());
+      done = A.take(A.finished.begin());
     }
     take(done.id, done.key, done.px);
     if (nowMs() - start >= budgetMs) {

@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "host/letterbox.h"
+#include "render/pixels.h"
 #include "runtime/art_ahead.h"
 #include "runtime/draw_list.h"
 
@@ -95,18 +96,27 @@ class Renderer {
     size_t textureBytes = 0;  // held in art rasters now
     uint64_t madeAhead = 0;   // rasters the workers made that were uploaded
     uint64_t evicted = 0;     // rasters let go under the budget
+    size_t textBytes = 0;     // held in text lines now
+    size_t fonts = 0;         // faces open (one per weight and size)
   };
   // The bytes of art rasters held before the least recently drawn go, for the current output.
   size_t textureBudget();
   const Stats& stats() const { return stats_; }
+  size_t textLines() const { return text_.size(); }
 
  private:
   struct Raster {
     SDL_Texture* tex = nullptr;
-    int w = 0, h = 0;
+    int w = 0, h = 0;  // the whole raster's size; the texture holds `part` of it
     uint64_t lastUsed = 0;
     bool opaque = false;   // no see-through pixel: may be copied without blending
     bool standIn = false;  // made small for a frame that could not wait for the exact one
+    Box part;              // the art's visible box and a margin; clear all round it
+    size_t bytes() const { return static_cast<size_t>(part.w) * part.h * 4; }
+  };
+  // Which part of a whole raster of fullW x fullH a texture holds.
+  struct Part {
+    int fullW, fullH, x, y, w, h;
   };
   struct Doc;
   struct Ahead;
@@ -117,6 +127,7 @@ class Renderer {
     std::vector<Raster> rasters;
     uint64_t lastNewSize = 0;  // frame of the last exact raster at a new size
     bool plain = false;        // one colour over the whole box: filled, never rasterised
+    bool dimUnder = false;     // the same under the rest of the art, filled below its raster
     SDL_Color colour{};
   };
   // Lets the maps be searched by the draw list's string_views without a copy.
@@ -163,8 +174,14 @@ class Renderer {
   // Draws `tex` as the local rectangle at (lx, ly), `lh` high, which shows outW x outH
   // output pixels.
   void drawQuad(SDL_Texture* tex, const rt::Affine& xf, double lx, double ly, double lh,
-                double outW, double outH, double alpha, bool opaque = false);
+                double outW, double outH, double alpha, bool opaque = false,
+                const Part* part = nullptr);
+  // The item's whole box in one colour (with the item's alpha), w x h output pixels unturned.
+  void fillBox(const rt::DrawItem& item, SDL_Color colour, int w, int h);
   void evict();
+  // The last item of the list that covers the whole stage with an opaque picture, or 0.
+  size_t firstSeen(const rt::DrawList& list, const SDL_Rect& stage);
+  StringMap<TextRun>::iterator dropText(StringMap<TextRun>::iterator it);
   void logOnce(const std::string& key, const std::string& line);
 
   SDL_Renderer* sdl_;

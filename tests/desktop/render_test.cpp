@@ -141,24 +141,103 @@ TEST_F(RenderTest, ArtLandsWhereItsTransformPutsIt) {
            "<svg xmlns='http://www.w3.org/2000/svg' width='100' height='100'>"
            "<rect width='50' height='100' fill='#ff0000'/>"
            "<rect x='50' width='50' height='100' fill='#0000ff'/></svg>");
+  // A red block in the top right of a mostly clear box (held as its visible box only), and a
+  // see-through tint under a blue block (the tint filled, the block rasterised).
+  writeArt("corner",
+           "<svg xmlns='http://www.w3.org/2000/svg' width='100' height='100'>"
+           "<rect x='60' y='10' width='30' height='30' fill='#ff0000'/></svg>");
+  writeArt("tinted",
+           "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\" "
+           "viewBox=\"0 0 100 100\">\n<rect x=\"0\" y=\"0\" width=\"100\" height=\"100\" "
+           "fill=\"#000000\" opacity=\"0.5\"/>\n<rect x=\"40\" y=\"40\" width=\"20\" "
+           "height=\"20\" fill=\"#0000ff\"/>\n</svg>");
+  // Cream under half-black, as a whole raster of the tint would blend it.
+  constexpr uint32_t kTinted = 0x807B75;
+  auto near = [](uint32_t got, uint32_t want) {
+    for (int shift : {0, 8, 16})
+      if (std::abs(static_cast<int>((got >> shift) & 0xFF) -
+                   static_cast<int>((want >> shift) & 0xFF)) > 2)
+        return false;
+    return true;
+  };
   struct Case {
     const char* what;
     rt::Affine xf;
     double redX, redY, blueX, blueY;  // stage points inside each half
+    double blockX, blockY;            // inside the corner's block
+    double clearX, clearY;            // inside its box, outside the block
   } cases[] = {
-      {"placed", rt::Affine::make(100, 100, 1, 1, 0), 125, 150, 175, 150},
-      {"scaled", rt::Affine::make(100, 100, 2, 2, 0), 150, 200, 250, 200},
-      {"mirrored", rt::Affine::make(300, 100, -1, 1, 0), 275, 150, 225, 150},
-      {"upside down", rt::Affine::make(100, 300, 1, -1, 0), 125, 250, 175, 250},
+      {"placed", rt::Affine::make(100, 100, 1, 1, 0), 125, 150, 175, 150, 175, 125, 120, 180},
+      {"scaled", rt::Affine::make(100, 100, 2, 2, 0), 150, 200, 250, 200, 250, 150, 140, 300},
+      {"mirrored", rt::Affine::make(300, 100, -1, 1, 0), 275, 150, 225, 150, 225, 125, 280, 180},
+      {"upside down", rt::Affine::make(100, 300, 1, -1, 0), 125, 250, 175, 250, 175, 275, 120, 220},
       // A quarter turn clockwise: the left half is now on top.
-      {"rotated", rt::Affine::make(300, 100, 1, 1, 90), 250, 125, 250, 175},
+      {"rotated", rt::Affine::make(300, 100, 1, 1, 90), 250, 125, 250, 175, 275, 175, 220, 120},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     draw({art("halves", 100, 100, c.xf)});
     EXPECT_EQ(stagePixel(c.redX, c.redY), 0xFF0000u);
     EXPECT_EQ(stagePixel(c.blueX, c.blueY), 0x0000FFu);
+    draw({art("corner", 100, 100, c.xf)}, /*settle=*/true);
+    EXPECT_EQ(stagePixel(c.blockX, c.blockY), 0xFF0000u);
+    EXPECT_EQ(stagePixel(c.clearX, c.clearY), kCream);
+    draw({art("tinted", 100, 100, c.xf)}, /*settle=*/true);
+    double x = 0, y = 0;
+    c.xf.apply(50, 50, x, y);
+    EXPECT_EQ(stagePixel(x, y), 0x0000FFu) << "the block over its tint";
+    c.xf.apply(10, 90, x, y);
+    EXPECT_TRUE(near(stagePixel(x, y), kTinted)) << std::hex << stagePixel(x, y);
   }
+  // Only the corner's block and its margin are held: a sixth of the whole at most.
+  resize(1080, 1920);
+  draw({art("corner", 720, 1280, {})}, /*settle=*/true);
+  EXPECT_LT(renderer_->stats().textureBytes, 1080u * 1920 * 4 / 6);
+  EXPECT_EQ(stagePixel(540, 200), 0xFF0000u);
+}
+
+TEST_F(RenderTest, APictureOverTheWholeStageIsDrawnAloneWhatIsUnderItIsNotEvenRasterised) {
+  writeArt("page", square("#ff0000"));
+  writeArt("under", square("#0000ff"));
+  writeArt("over", square("#00ff00"));
+  draw({art("page", 100, 100, rt::Affine::make(0, 0, 7.2, 12.8, 0))}, /*settle=*/true);
+  uint64_t made = renderer_->stats().rasterised;
+  draw({art("under", 100, 100, rt::Affine::translate(50, 50)),
+        art("page", 100, 100, rt::Affine::make(0, 0, 7.2, 12.8, 0)),
+        art("over", 100, 100, rt::Affine::translate(300, 300))},
+       /*settle=*/true);
+  EXPECT_EQ(renderer_->stats().rasterised, made + 1) << "only what shows over the page";
+  EXPECT_EQ(stagePixel(100, 100), 0xFF0000u);
+  EXPECT_EQ(stagePixel(350, 350), 0x00FF00u);
+  // Seen through, the page hides nothing; short of an edge, the stage shows beside it.
+  draw({art("under", 100, 100, rt::Affine::translate(50, 50)),
+        art("page", 100, 100, rt::Affine::make(0, 0, 7.2, 12.8, 0), 0.5)},
+       /*settle=*/true);
+  EXPECT_NE(stagePixel(100, 100), 0xFF0000u) << "blue under the half-seen page";
+  draw({art("page", 100, 100, rt::Affine::make(0, 0, 7.1, 12.8, 0))}, /*settle=*/true);
+  EXPECT_EQ(stagePixel(715, 100), kCream);
+}
+
+TEST_F(RenderTest, TextLinesStayWithinAScreenfulOnceTheyAreNoLongerShown) {
+  rt::TextStyle style;
+  style.size = 60;
+  style.color = 0x3B2A25;
+  std::vector<std::string> lines;
+  for (int i = 0; i < 300; ++i)
+    lines.push_back("A long line of the tutorial, number " + std::to_string(i));
+  size_t most = 0;
+  for (const std::string& line : lines) {
+    rt::DrawItem item;
+    item.kind = rt::DrawItem::Kind::Text;
+    item.text = line;
+    item.style = &style;
+    item.w = 700;
+    item.h = 100;
+    draw({item});
+    most = std::max(most, renderer_->stats().textBytes);
+  }
+  EXPECT_LE(most, size_t{4} << 20);
+  EXPECT_EQ(renderer_->stats().textRuns, 300u);
 }
 
 TEST_F(RenderTest, EdgesHaveNoDarkFringe) {
