@@ -887,6 +887,21 @@ void Renderer::drawText(const rt::DrawItem& item) {
   }
 }
 
+bool Renderer::onStage(const rt::DrawItem& item, const SDL_Rect& stage) const {
+  double x0 = 1e18, y0 = 1e18, x1 = -1e18, y1 = -1e18;
+  const double corners[4][2] = {{0, 0}, {item.w, 0}, {item.w, item.h}, {0, item.h}};
+  for (const auto& c : corners) {
+    double sx = 0, sy = 0, ox = 0, oy = 0;
+    item.xf.apply(c[0], c[1], sx, sy);
+    lb_.toOutput(sx, sy, ox, oy);
+    x0 = std::min(x0, ox), x1 = std::max(x1, ox);
+    y0 = std::min(y0, oy), y1 = std::max(y1, oy);
+  }
+  // A pixel's margin: a filtered edge may reach one pixel out.
+  return x1 > stage.x - 1 && x0 < stage.x + stage.w + 1 && y1 > stage.y - 1 &&
+         y0 < stage.y + stage.h + 1;
+}
+
 size_t Renderer::firstSeen(const rt::DrawList& list, const SDL_Rect& stage) {
   for (size_t i = list.items.size(); i-- > 0;) {
     const rt::DrawItem& item = list.items[i];
@@ -949,6 +964,8 @@ void Renderer::draw(const rt::DrawList& list, bool settle) {
   for (size_t i = first; i < list.items.size(); ++i) {
     const rt::DrawItem& item = list.items[i];
     if (item.kind == rt::DrawItem::Kind::Art) {
+      // Art wholly off the stage (the rooms beside the one shown) is neither drawn nor held.
+      if (!onStage(item, stageRect)) continue;
       drawArt(item, settle);
     } else {
       drawText(item);

@@ -179,6 +179,8 @@ class Renderer {
   // The item's whole box in one colour (with the item's alpha), w x h output pixels unturned.
   void fillBox(const rt::DrawItem& item, SDL_Color colour, int w, int h);
   void evict();
+  // Some of the item's box lands on the stage (output pixels).
+  bool onStage(const rt::DrawItem& item, const SDL_Rect& stage) const;
   // The last item of the list that covers the whole stage with an opaque picture, or 0.
   size_t firstSeen(const rt::DrawList& list, const SDL_Rect& stage);
   StringMap<TextRun>::iterator dropText(StringMap<TextRun>::iterator it);

@@ -196,7 +196,7 @@ TEST_F(RenderTest, ArtLandsWhereItsTransformPutsIt) {
   EXPECT_EQ(stagePixel(540, 200), 0xFF0000u);
 }
 
-TEST_F(RenderTest, APictureOverTheWholeStageIsDrawnAloneWhatIsUnderItIsNotEvenRasterised) {
+TEST_F(RenderTest, WhatCannotBeSeenIsNotRasterisedUnderAWholeStagePictureOrBesideTheStage) {
   writeArt("page", square("#ff0000"));
   writeArt("under", square("#0000ff"));
   writeArt("over", square("#00ff00"));
@@ -209,6 +209,9 @@ TEST_F(RenderTest, APictureOverTheWholeStageIsDrawnAloneWhatIsUnderItIsNotEvenRa
   EXPECT_EQ(renderer_->stats().rasterised, made + 1) << "only what shows over the page";
   EXPECT_EQ(stagePixel(100, 100), 0xFF0000u);
   EXPECT_EQ(stagePixel(350, 350), 0x00FF00u);
+  // The room beside the one shown, a stage's width to the right.
+  draw({art("under", 100, 100, rt::Affine::translate(730, 50))}, /*settle=*/true);
+  EXPECT_EQ(renderer_->stats().rasterised, made + 1) << "nothing of it is on the stage";
   // Seen through, the page hides nothing; short of an edge, the stage shows beside it.
   draw({art("under", 100, 100, rt::Affine::translate(50, 50)),
         art("page", 100, 100, rt::Affine::make(0, 0, 7.2, 12.8, 0), 0.5)},
