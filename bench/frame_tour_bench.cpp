@@ -2,7 +2,7 @@
 // frame costs and how much memory the process holds, beside the floor of the same run.
 //
 //   frame_tour_bench                 both sizes, the tour and the floor, as a markdown table
-//   frame_tour_bench --size 1080x1920 --tour|--floor   one run, one line of figures
+//   frame_tour_bench --size 1080x1920 --tour|--floor N   one run, one line of figures (N frames)
 //
 // The tour plays the picture suite's states (tests/pictures/states/*.script) one after
 // another on one renderer (SDL's software renderer into a surface of the given size), paced

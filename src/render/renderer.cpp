@@ -44,14 +44,14 @@ constexpr int kOwnMapping = 256 << 10;
 constexpr unsigned kMaxWorkers = 3;
 // Art that may show next is drawn ahead while the rasters in flight and not yet uploaded hold
 // less than this many screenfuls; what a frame shows is drawn at once.
-constexpr size_t kHeldScreens = 2;
+constexpr size_t kHeldScreens = 1;
 // Heaps glibc keeps for the threads: one per worker would each grow to the largest document
 // it parsed and keep it.
 constexpr int kArenas = 2;
 // A text line not drawn for this many frames goes once the cache is big.
 constexpr uint64_t kTextIdleFrames = 600;
 constexpr size_t kTextKeep = 512;
-// Text lines held, in bytes, at least: a screenful of the output, and never less than this.
+// Text lines held, in bytes, at least: half a screenful of the output, and never less than this.
 constexpr size_t kTextFloor = size_t{4} << 20;
 // Art that got an exact raster at a new size this few frames ago counts as scaling.
 constexpr uint64_t kScalingFrames = 8;
@@ -594,8 +594,12 @@ const Renderer::Raster* Renderer::raster(Art& a, std::string_view id, int w, int
     }
     int bw = std::min(kMaxRaster, static_cast<int>(std::ceil(w * kStandInMake)));
     int bh = std::min(kMaxRaster, static_cast<int>(std::ceil(h * kStandInMake)));
-    if (static_cast<long>(bw) * bh > kQuickPixels || frameRasterMs_ >= kFrameRasterMs)
-      return standIn(a, id, w, h, inFlight);
+    if (static_cast<long>(bw) * bh > kQuickPixels || frameRasterMs_ >= kFrameRasterMs) {
+      // The workers make the larger one, which the frames after use while the item grows: a
+      // raster at each frame's size would be of no use by the time it was done.
+      bool asked = ahead_ && ahead_->asked.count(rasterKey(id, bw, bh));
+      return standIn(a, id, bw, bh, asked);
+    }
     double start = nowMs();
     Raster made;
     bool ok = rasterise(a, id, bw, bh, made);
@@ -1055,10 +1059,10 @@ void Renderer::evict() {
       ahead_->work.notify_one();
     }
   }
-  // Text lines are quick to make again: beyond a screenful of them the least recently drawn
-  // go, and many lines not drawn for a while go whatever their size.
+  // Text lines are quick to make again: beyond half a screenful of them the least recently
+  // drawn go, and many lines not drawn for a while go whatever their size.
   size_t screen = static_cast<size_t>(std::max(0, outW_)) * std::max(0, outH_) * 4;
-  size_t textBudget = std::max(kTextFloor, screen);
+  size_t textBudget = std::max(kTextFloor, screen / 2);
   if (stats_.textBytes > textBudget) {
     std::vector<std::pair<uint64_t, const std::string*>> idle;
     for (const auto& [key, t] : text_)

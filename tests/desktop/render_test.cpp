@@ -221,7 +221,7 @@ TEST_F(RenderTest, WhatCannotBeSeenIsNotRasterisedUnderAWholeStagePictureOrBesid
   EXPECT_EQ(stagePixel(715, 100), kCream);
 }
 
-TEST_F(RenderTest, TextLinesStayWithinAScreenfulOnceTheyAreNoLongerShown) {
+TEST_F(RenderTest, TextLinesStayWithinTheirBudgetOnceTheyAreNoLongerShown) {
   rt::TextStyle style;
   style.size = 60;
   style.color = 0x3B2A25;
