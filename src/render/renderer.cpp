@@ -112,25 +112,40 @@ std::string rasterKey(std::string_view id, int w, int h) {
   return k;
 }
 
-// A document that is one rectangle of one colour over its whole view box (a dim behind a
-// window): its colour with the rectangle's opacity as alpha, straight.
-std::optional<SDL_Color> plainColour(const std::string& path) {
+// The first bytes of a file (all of it when it is shorter), and whether that is all of it.
+struct Head {
+  std::string text;
+  bool whole = false;
+};
+Head readHead(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   char buf[1024];
   in.read(buf, sizeof buf);
-  std::streamsize n = in.gcount();
-  if (n <= 0 || n == sizeof buf) return std::nullopt;
-  std::string text(buf, static_cast<size_t>(n));
+  std::streamsize n = std::max<std::streamsize>(0, in.gcount());
+  return {std::string(buf, static_cast<size_t>(n)),
+          n > 0 && n < static_cast<std::streamsize>(sizeof buf)};
+}
+
+// A colour of the art's "#RRGGBB" form with an opacity as its alpha, straight.
+SDL_Color straightColour(const std::string& hex, const std::ssub_match& opacity) {
+  unsigned long rgb = std::stoul(hex, nullptr, 16);
+  double a = opacity.matched ? std::clamp(std::stod(opacity.str()), 0.0, 1.0) : 1.0;
+  return SDL_Color{static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8),
+                   static_cast<Uint8>(rgb), static_cast<Uint8>(std::lround(a * 255))};
+}
+
+// A document that is one rectangle of one colour over its whole view box (a dim behind a
+// window): its colour with the rectangle's opacity as alpha, straight.
+std::optional<SDL_Color> plainColour(const Head& head) {
+  if (!head.whole) return std::nullopt;
+  const std::string& text = head.text;
   static const std::regex kPlain(
       R"re(\s*<svg [^>]*viewBox="0 0 (\d+) (\d+)"[^>]*>\s*<rect (x="0" y="0" )?width="(\d+)" )re"
       R"re(height="(\d+)" fill="#([0-9A-Fa-f]{6})"( opacity="([0-9.]+)")?\s*/>\s*</svg>\s*)re");
   std::smatch m;
   if (!std::regex_match(text, m, kPlain)) return std::nullopt;
   if (m[1] != m[4] || m[2] != m[5]) return std::nullopt;
-  unsigned long rgb = std::stoul(m[6].str(), nullptr, 16);
-  double opacity = m[8].matched ? std::clamp(std::stod(m[8].str()), 0.0, 1.0) : 1.0;
-  return SDL_Color{static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8),
-                   static_cast<Uint8>(rgb), static_cast<Uint8>(std::lround(opacity * 255))};
+  return straightColour(m[6].str(), m[8]);
 }
 
 // A document that begins with such a rectangle, see-through, under the rest of its art (a
@@ -140,12 +155,9 @@ struct DimUnder {
   SDL_Color colour;
   std::string rest;
 };
-std::optional<DimUnder> dimUnder(const std::string& path) {
+std::optional<DimUnder> dimUnder(const std::string& path, const Head& file) {
   // Most art is not of this kind: the root and first element, from the file's head, tell.
-  std::ifstream in(path, std::ios::binary);
-  char buf[1024];
-  in.read(buf, sizeof buf);
-  std::string head(buf, static_cast<size_t>(std::max<std::streamsize>(0, in.gcount())));
+  std::string head = file.text;
   size_t rootEnd = head.find('>');
   if (rootEnd == std::string::npos) return std::nullopt;
   size_t first = head.find_first_not_of(" \t\r\n", rootEnd + 1);
@@ -173,19 +185,13 @@ std::optional<DimUnder> dimUnder(const std::string& path) {
   const std::string w = grouped ? m[10].str() : m[4].str();
   const std::string h = grouped ? m[11].str() : m[5].str();
   if (w != m[2].str() || h != m[3].str()) return std::nullopt;
-  unsigned long rgb = std::stoul(grouped ? m[8].str() : m[6].str(), nullptr, 16);
-  const auto& op = grouped ? m[9] : m[7];
-  double opacity = op.matched ? std::clamp(std::stod(op.str()), 0.0, 1.0) : 1.0;
+  SDL_Color colour = straightColour(grouped ? m[8].str() : m[6].str(), grouped ? m[9] : m[7]);
   // An opaque ground makes the whole raster opaque: one copy, cheaper than a fill and a blend.
-  if (opacity >= 1) return std::nullopt;
-  in.clear();
-  in.seekg(0);
+  if (colour.a == 255) return std::nullopt;
+  std::ifstream in(path, std::ios::binary);
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::string rest = root + text.substr(static_cast<size_t>(m.position(0) + m.length(0)));
-  return DimUnder{
-      SDL_Color{static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8),
-                static_cast<Uint8>(rgb), static_cast<Uint8>(std::lround(opacity * 255))},
-      std::move(rest)};
+  return DimUnder{colour, std::move(rest)};
 }
 
 }  // namespace
@@ -505,14 +511,15 @@ Renderer::Art* Renderer::art(std::string_view id) {
       return nullptr;
     }
     // One colour over the whole box is filled, not rasterised.
-    if (auto c = plainColour(path)) {
+    Head head = readHead(path);
+    if (auto c = plainColour(head)) {
       a.plain = true;
       a.colour = *c;
     }
     // Read on first drawing, by whichever thread draws it first.
     a.doc = std::make_shared<Doc>(path);
     if (!a.plain) {
-      if (auto dim = dimUnder(path)) {
+      if (auto dim = dimUnder(path, head)) {
         a.dimUnder = true;
         a.colour = dim->colour;
         a.doc->text = std::move(dim->rest);
@@ -1007,7 +1014,7 @@ void Renderer::prepare(const rt::DrawList& list) {
 
 size_t Renderer::textureBudget() {
   checkOutputSize();
-  size_t screen = static_cast<size_t>(std::max(0, outW_)) * std::max(0, outH_) * 4;
+  size_t screen = screenBytes();
   return std::max(kBudgetFloor, kBudgetScreens * screen);
 }
 
@@ -1061,7 +1068,7 @@ void Renderer::evict() {
   }
   // Text lines are quick to make again: beyond half a screenful of them the least recently
   // drawn go, and many lines not drawn for a while go whatever their size.
-  size_t screen = static_cast<size_t>(std::max(0, outW_)) * std::max(0, outH_) * 4;
+  size_t screen = screenBytes();
   size_t textBudget = std::max(kTextFloor, screen / 2);
   if (stats_.textBytes > textBudget) {
     std::vector<std::pair<uint64_t, const std::string*>> idle;
@@ -1130,7 +1137,7 @@ void Renderer::requestAhead() {
   Ahead& A = *ahead_;
   {
     std::lock_guard<std::mutex> lock(A.m);
-    A.cap = kHeldScreens * static_cast<size_t>(std::max(0, outW_)) * std::max(0, outH_) * 4;
+    A.cap = kHeldScreens * screenBytes();
     // What shows as a stand-in now stays first in line.
     std::erase_if(A.queue, [&](const Ahead::Job& j) {
       if (missed_.count(j.key)) return false;

@@ -145,6 +145,10 @@ class Renderer {
   };
 
   void checkOutputSize();
+  // One screenful of the output, in bytes of raster.
+  size_t screenBytes() const {
+    return static_cast<size_t>(std::max(0, outW_)) * std::max(0, outH_) * 4;
+  }
   void dropTextures();
   Art* art(std::string_view id);
   const Raster* raster(Art& a, std::string_view id, int w, int h, bool settle);

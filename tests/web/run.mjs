@@ -835,6 +835,16 @@ async function phone(tabs, base) {
   await tab.send('Page.addScriptToEvaluateOnNewDocument', { source: kToolbarScript });
   let open = false;
   const menu = async () => (await tab.query('clip game.menuMc')).match(/^frame=(\d+) /)?.[1];
+  // A tap at `button` opens the menu and its back button closes it again.
+  const menuOpensAndCloses = async (button) => {
+    await tab.tap(button);
+    await until('the menu to open', async () => await menu() === '2', 3_000)
+      .catch(() => { throw new Error(`a tap at ${button.x}, ${button.y} did not reach the menu button`); });
+    await tab.drawn();
+    await tab.tap(await waitFor('the menu\'s back button', () => tab.point('game.menuMc.backBtn')));
+    await until('the menu to close', async () => await menu() === '1', 3_000);
+  };
+
   await check('with a toolbar showing, the canvas is what shows and a tap at the bottom lands', async () => {
     await tab.goto(`${base}manifest.json`);
     await tab.eval(`localStorage.setItem(${JSON.stringify(kSaveKey)}, ${JSON.stringify(seededSave(Date.now()))})`);
@@ -858,12 +868,7 @@ async function phone(tabs, base) {
     const said = await tab.point('game.menuMc.menuBtn');
     expect(said && Math.abs(said.x - button.x) < 6 && Math.abs(said.y - button.y) < 6,
       `the game puts the menu button at ${JSON.stringify(said)}, the letterbox at ${JSON.stringify(button)}`);
-    await tab.tap(button);
-    await until('the menu to open', async () => await menu() === '2', 3_000)
-      .catch(() => { throw new Error(`a tap at ${button.x}, ${button.y} did not reach the menu button`); });
-    await tab.drawn();
-    await tab.tap(await waitFor('the menu\'s back button', () => tab.point('game.menuMc.backBtn')));
-    await until('the menu to close', async () => await menu() === '1', 3_000);
+    await menuOpensAndCloses(button);
     // The toolbar goes away: the canvas grows to the whole height.
     await tab.eval('window.__toolbar(0)');
     await until('the canvas to fit the whole height', async () =>
@@ -886,12 +891,7 @@ async function phone(tabs, base) {
         .catch(async () => { throw new Error(`the canvas is at ${await box()}, not ${want}`); });
       await tab.drawn();
       const button = onStage(653, 1212, shown);
-      await tab.tap(button);
-      await until('the menu to open', async () => await menu() === '2', 3_000)
-        .catch(() => { throw new Error(`a tap at ${button.x}, ${button.y} did not reach the menu button`); });
-      await tab.drawn();
-      await tab.tap(await waitFor('the menu\'s back button', () => tab.point('game.menuMc.backBtn')));
-      await until('the menu to close', async () => await menu() === '1', 3_000);
+      await menuOpensAndCloses(button);
     } finally {
       await tab.send('Emulation.setSafeAreaInsetsOverride', { insets: {} });
       await tab.eval('window.__toolbar(0)');
