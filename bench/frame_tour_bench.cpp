@@ -130,6 +130,7 @@ class Pace {
 Figures tour(int w, int h) {
   Canvas canvas(w, h);
   render::Renderer renderer(canvas.sdl, WH_ASSET_DIR, [](const std::string&) {});
+  renderer.drawInto(canvas.surface.get());
   Pace pace(&renderer);
   if (std::getenv("WH_TOUR_VERBOSE"))
     std::fprintf(stderr, "before the tour: rss %.1f MB\n", rssMb());

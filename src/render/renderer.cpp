@@ -21,6 +21,7 @@
 #include <thread>
 #include <unordered_set>
 
+#include "render/mix.h"
 #include "render/pixels.h"
 
 namespace render {
@@ -448,6 +449,8 @@ struct Renderer::Ahead {
 Renderer::Renderer(SDL_Renderer* sdl, std::string assetDir, LogFn log)
     : sdl_(sdl), assetDir_(std::move(assetDir)), log_(std::move(log)) {
   if (!log_) log_ = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
+  SDL_RendererInfo info{};
+  software_ = SDL_GetRendererInfo(sdl_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
   // Rasters are large and come and go: each its own mapping, so one let go is memory handed
   // back, not a hole kept in a heap (glibc would otherwise raise the threshold past them).
   mallopt(M_MMAP_THRESHOLD, kOwnMapping);
@@ -469,9 +472,105 @@ void Renderer::logOnce(const std::string& key, const std::string& line) {
   if (logged_.emplace(key, true).second) log_(line);
 }
 
+void Renderer::drawInto(SDL_Surface* surface) {
+  target_ = surface;
+}
+
+SDL_Surface* Renderer::mixTarget() {
+  if (!software_) return nullptr;
+  SDL_Surface* s = target_;
+  if (!s) {
+    SDL_Window* window = SDL_RenderGetWindow(sdl_);
+    s = window ? SDL_GetWindowSurface(window) : nullptr;
+  }
+  if (!s || !s->pixels || SDL_MUSTLOCK(s) || s->w != outW_ || s->h != outH_) return nullptr;
+  Uint32 f = s->format->format;
+  if (f != SDL_PIXELFORMAT_ARGB8888 && f != SDL_PIXELFORMAT_RGB888) return nullptr;
+  // Output pixels are the surface's own: no target texture, viewport offset or scale between.
+  if (SDL_GetRenderTarget(sdl_)) return nullptr;
+  float sx = 0, sy = 0;
+  SDL_RenderGetScale(sdl_, &sx, &sy);
+  SDL_Rect vp{};
+  SDL_RenderGetViewport(sdl_, &vp);
+  if (sx != 1 || sy != 1 || vp.x != 0 || vp.y != 0 || vp.w != outW_ || vp.h != outH_)
+    return nullptr;
+  return s;
+}
+
+void Renderer::release(Raster& r) {
+  if (r.tex) SDL_DestroyTexture(r.tex);
+  if (r.pixels) cairo_surface_destroy(r.pixels);
+  r.tex = nullptr;
+  r.pixels = nullptr;
+}
+
+SDL_Texture* Renderer::texture(Raster& r) {
+  if (r.tex || !r.pixels) return r.tex;
+  SDL_Texture* tex = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                       r.part.w, r.part.h);
+  if (!tex) return nullptr;
+  SDL_UpdateTexture(tex, nullptr, cairo_image_surface_get_data(r.pixels),
+                    cairo_image_surface_get_stride(r.pixels));
+  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+  // Held once: the pixels go now that SDL has them.
+  cairo_surface_destroy(r.pixels);
+  r.pixels = nullptr;
+  r.tex = tex;
+  return tex;
+}
+
+namespace {
+
+// The part of `r` inside `clip`; false when none is.
+bool clipTo(SDL_Rect r, const SDL_Rect& clip, SDL_Rect& out) {
+  return SDL_IntersectRect(&r, &clip, &out) == SDL_TRUE;
+}
+
+Rows surfaceRows(SDL_Surface* s, int x, int y) {
+  return Rows{static_cast<uint8_t*>(s->pixels) + static_cast<long>(y) * s->pitch + x * 4, s->pitch};
+}
+
+}  // namespace
+
+bool Renderer::mixRaster(Raster& r, const SDL_Rect& dst, double alpha, bool mirrored) {
+  if (!mix_ || !r.pixels || dst.w != r.part.w || dst.h != r.part.h) return false;
+  SDL_Rect in;
+  if (!clipTo(dst, clip_, in)) return true;
+  // What SDL has queued lands first.
+  SDL_RenderFlush(sdl_);
+  int stride = cairo_image_surface_get_stride(r.pixels);
+  uint8_t* px = cairo_image_surface_get_data(r.pixels);
+  int dx = in.x - dst.x, dy = in.y - dst.y;
+  // Mirrored, the first row shown is the raster's last: its rows are read bottom up.
+  int top = mirrored ? r.part.h - dy - in.h : dy;
+  Rows src{px + static_cast<long>(top) * stride + dx * 4, stride};
+  Rows out = surfaceRows(mix_, in.x, in.y);
+  auto am = static_cast<uint8_t>(std::lround(std::clamp(alpha, 0.0, 1.0) * 255));
+  ++stats_.mixed;
+  if (r.opaque && am == 255) {
+    mixCopy(out, src, in.w, in.h, mirrored);
+  } else {
+    mixOver(out, src, in.w, in.h, am, mirrored);
+  }
+  return true;
+}
+
+bool Renderer::mixFill(const SDL_Rect& dst, SDL_Color c) {
+  if (!mix_) return false;
+  SDL_Rect in;
+  if (!clipTo(dst, clip_, in)) return true;
+  SDL_RenderFlush(sdl_);
+  uint32_t argb = (static_cast<uint32_t>(c.a) << 24) | (static_cast<uint32_t>(c.r) << 16) |
+                  (static_cast<uint32_t>(c.g) << 8) | c.b;
+  ++stats_.mixed;
+  render::mixFill(surfaceRows(mix_, in.x, in.y), in.w, in.h, argb);
+  return true;
+}
+
 void Renderer::dropTextures() {
   for (auto& [id, a] : art_) {
-    for (auto& r : a.rasters) SDL_DestroyTexture(r.tex);
+    for (auto& r : a.rasters) release(r);
     a.rasters.clear();
     a.lastNewSize = 0;
   }
@@ -545,6 +644,14 @@ bool Renderer::upload(std::string_view id, Pixels& px, Raster& out) {
     return false;
   }
   int w = px.part.w, h = px.part.h;
+  if (keepsPixels()) {
+    // Mixed here from the pixels themselves: nothing to copy.
+    stats_.textureBytes += static_cast<size_t>(w) * h * 4;
+    ++stats_.rasterised;
+    out = Raster{nullptr, px.surface, px.w, px.h, frame_, px.opaque, false, px.part};
+    px.surface = nullptr;
+    return true;
+  }
   // Cairo's ARGB32 and SDL's ARGB8888 are both native-endian 0xAARRGGBB words.
   SDL_Texture* tex =
       SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
@@ -555,7 +662,7 @@ bool Renderer::upload(std::string_view id, Pixels& px, Raster& out) {
     SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
     stats_.textureBytes += static_cast<size_t>(w) * h * 4;
     ++stats_.rasterised;
-    out = Raster{tex, px.w, px.h, frame_, px.opaque, false, px.part};
+    out = Raster{tex, nullptr, px.w, px.h, frame_, px.opaque, false, px.part};
   } else {
     logOnce("tex:" + std::string(id), "art " + std::string(id) + ": " + SDL_GetError());
   }
@@ -571,7 +678,7 @@ Renderer::Raster* Renderer::find(Art& a, int w, int h) {
   return nullptr;
 }
 
-const Renderer::Raster* Renderer::raster(Art& a, std::string_view id, int w, int h, bool settle) {
+Renderer::Raster* Renderer::raster(Art& a, std::string_view id, int w, int h, bool settle) {
   if (Raster* r = find(a, w, h)) {
     r->lastUsed = frame_;
     return r;
@@ -630,8 +737,7 @@ const Renderer::Raster* Renderer::raster(Art& a, std::string_view id, int w, int
   return &a.rasters.back();
 }
 
-const Renderer::Raster* Renderer::standIn(Art& a, std::string_view id, int w, int h,
-                                          bool inFlight) {
+Renderer::Raster* Renderer::standIn(Art& a, std::string_view id, int w, int h, bool inFlight) {
   std::string key = rasterKey(id, w, h);
   missed_.insert(key);
   approximate_ = true;
@@ -704,18 +810,19 @@ bool Renderer::exactPending() const {
 void Renderer::keepExact(Art& a, const std::string& key, Raster r) {
   // The stand-ins made while it was drawn are of no more use.
   if (missed_.count(key)) {
-    std::erase_if(a.rasters, [this](const Raster& s) {
+    std::erase_if(a.rasters, [this](Raster& s) {
       if (!s.standIn) return false;
-      SDL_DestroyTexture(s.tex);
       stats_.textureBytes -= s.bytes();
+      release(s);
       return true;
     });
   }
   a.rasters.push_back(r);
 }
 
-void Renderer::drawQuad(SDL_Texture* tex, const rt::Affine& xf, double lx, double ly, double lh,
-                        double outW, double outH, double alpha, bool opaque, const Part* part) {
+void Renderer::drawQuad(Raster* raster, SDL_Texture* tex, const rt::Affine& xf, double lx,
+                        double ly, double lh, double outW, double outH, double alpha, bool opaque,
+                        const Part* part) {
   Decomposed d = decompose(xf);
   if (d.sx <= 0 || d.sy == 0) return;
   bool mirrored = d.sy < 0;
@@ -734,7 +841,7 @@ void Renderer::drawQuad(SDL_Texture* tex, const rt::Affine& xf, double lx, doubl
   xf.apply(lx, mirrored ? ly + lh : ly, cx, cy);
   double ox = 0, oy = 0;
   lb_.toOutput(cx, cy, ox, oy);
-  SDL_SetTextureAlphaMod(tex, static_cast<Uint8>(std::lround(std::clamp(alpha, 0.0, 1.0) * 255)));
+  Uint8 alphaMod = static_cast<Uint8>(std::lround(std::clamp(alpha, 0.0, 1.0) * 255));
   if (!rotated) {
     // On the pixel grid: an exact-size raster lands one texel per pixel.
     SDL_Rect dst{static_cast<int>(std::lround(ox)), static_cast<int>(std::lround(oy)),
@@ -751,6 +858,10 @@ void Renderer::drawQuad(SDL_Texture* tex, const rt::Affine& xf, double lx, doubl
       dst = {x0, y0, x1 - x0, y1 - y0};
       if (dst.w <= 0 || dst.h <= 0) return;
     }
+    if (raster && mixRaster(*raster, dst, alpha, mirrored)) return;
+    if (raster) tex = texture(*raster);
+    if (!tex) return;
+    SDL_SetTextureAlphaMod(tex, alphaMod);
     // An opaque picture at full alpha covers what is under it: a plain copy is much cheaper
     // than a blend on the software renderer (a full-screen background every frame).
     SDL_SetTextureBlendMode(tex, opaque && alpha >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
@@ -761,6 +872,9 @@ void Renderer::drawQuad(SDL_Texture* tex, const rt::Affine& xf, double lx, doubl
     }
     return;
   }
+  if (raster) tex = texture(*raster);
+  if (!tex) return;
+  SDL_SetTextureAlphaMod(tex, alphaMod);
   SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
   SDL_FRect dst{static_cast<float>(ox), static_cast<float>(oy), static_cast<float>(outW),
                 static_cast<float>(outH)};
@@ -780,6 +894,7 @@ void Renderer::fillBox(const rt::DrawItem& item, SDL_Color colour, int w, int h)
     item.xf.apply(0, d.sy < 0 ? item.h : 0, cx, cy);
     lb_.toOutput(cx, cy, ox, oy);
     SDL_Rect dst{static_cast<int>(std::lround(ox)), static_cast<int>(std::lround(oy)), w, h};
+    if (mixFill(dst, c)) return;
     SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(sdl_, c.r, c.g, c.b, c.a);
     SDL_RenderFillRect(sdl_, &dst);
@@ -818,13 +933,13 @@ void Renderer::drawArt(const rt::DrawItem& item, bool settle) {
     return;
   }
   if (a->dimUnder) fillBox(item, a->colour, w, h);
-  const Raster* r = raster(*a, item.art, w, h, settle);
-  if (!r || !r->tex) return;
+  Raster* r = raster(*a, item.art, w, h, settle);
+  if (!r || !r->held()) return;
   if (r->part.w == r->w && r->part.h == r->h) {
-    drawQuad(r->tex, item.xf, 0, 0, item.h, outW, outH, item.alpha, r->opaque);
+    drawQuad(r, nullptr, item.xf, 0, 0, item.h, outW, outH, item.alpha, r->opaque);
   } else {
     Part part{r->w, r->h, r->part.x, r->part.y, r->part.w, r->part.h};
-    drawQuad(r->tex, item.xf, 0, 0, item.h, outW, outH, item.alpha, r->opaque, &part);
+    drawQuad(r, nullptr, item.xf, 0, 0, item.h, outW, outH, item.alpha, r->opaque, &part);
   }
 }
 
@@ -893,8 +1008,8 @@ void Renderer::drawText(const rt::DrawItem& item) {
     double lx = 0;
     if (item.style->align == rt::TextAlign::Center) lx = (item.w - lw) / 2;
     if (item.style->align == rt::TextAlign::Right) lx = item.w - lw;
-    drawQuad(run->tex, item.xf, lx, top + skip * static_cast<double>(i), lh, lw * d.sx * lb_.scale,
-             lh * sy * lb_.scale, item.alpha);
+    drawQuad(nullptr, run->tex, item.xf, lx, top + skip * static_cast<double>(i), lh,
+             lw * d.sx * lb_.scale, lh * sy * lb_.scale, item.alpha);
   }
 }
 
@@ -934,7 +1049,7 @@ size_t Renderer::firstSeen(const rt::DrawList& list, const SDL_Rect& stage) {
     bool covers = a.plain ? a.colour.a == 255 && !a.dimUnder : false;
     if (!a.plain) {
       const Raster* r = find(a, w, h);
-      covers = r && r->opaque && r->tex;
+      covers = r && r->opaque && r->held();
     }
     if (covers) return i;
   }
@@ -951,8 +1066,10 @@ void Renderer::draw(const rt::DrawList& list, bool settle) {
   rushFirstShowing(list);
   SDL_RenderSetClipRect(sdl_, nullptr);
   SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
+  mix_ = mixTarget();
   // The bars, then the stage: each pixel is filled once.
   SDL_Rect stageRect{lb_.x, lb_.y, lb_.w, lb_.h};
+  clip_ = stageRect;
   SDL_Rect bars[2];
   if (lb_.w < outW_) {
     bars[0] = {0, 0, lb_.x, outH_};
@@ -983,6 +1100,7 @@ void Renderer::draw(const rt::DrawList& list, bool settle) {
     }
   }
   SDL_RenderSetClipRect(sdl_, nullptr);
+  mix_ = nullptr;
   evict();
 }
 
@@ -1046,15 +1164,14 @@ void Renderer::evict() {
     for (Ref& ref : refs) {
       if (stats_.textureBytes <= budget) break;
       Raster& r = ref.art->rasters[ref.index];
-      SDL_DestroyTexture(r.tex);
-      r.tex = nullptr;
       size_t bytes = r.bytes();
+      release(r);
       stats_.textureBytes -= bytes;
       freed += bytes;
       ++stats_.evicted;
     }
     for (auto& [id, a] : art_) {
-      std::erase_if(a.rasters, [](const Raster& r) { return r.tex == nullptr; });
+      std::erase_if(a.rasters, [](const Raster& r) { return !r.held(); });
     }
     // glibc keeps large freed blocks in its heap; what went here is not coming back soon.
     if (freed >= kTrimBytes) {

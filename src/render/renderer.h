@@ -15,6 +15,11 @@
 // is filled. Rasters are held under a byte budget chosen from the output size: what the last
 // frame drew and the nearest of what may come next stay, the least recently drawn of the rest
 // go.
+//
+// On SDL's software renderer, art drawn one texel per pixel (placed, faded, mirrored — all
+// but turned or scaled) is mixed into the output surface here (render/mix.h), several pixels
+// at a time: its raster is kept as pixels, not as a texture. Art drawn turned or scaled, and
+// text, go through SDL.
 #pragma once
 
 #include <SDL.h>
@@ -37,6 +42,7 @@
 
 typedef struct _RsvgHandle RsvgHandle;
 typedef struct _TTF_Font TTF_Font;
+typedef struct _cairo_surface cairo_surface_t;
 
 namespace render {
 
@@ -81,6 +87,10 @@ class Renderer {
   // The art the stage may show next, nearest first (rt::artAhead): made ready by work().
   void ahead(const std::vector<rt::ArtNeed>& needs);
 
+  // The software renderer `sdl` draws into `surface` (a surface of its own, not a window's):
+  // art is mixed into it here. A window's software renderer is found without it.
+  void drawInto(SDL_Surface* surface);
+
   // The letterbox for the current output size.
   host::Letterbox letterbox();
 
@@ -98,6 +108,7 @@ class Renderer {
     uint64_t evicted = 0;     // rasters let go under the budget
     size_t textBytes = 0;     // held in text lines now
     size_t fonts = 0;         // faces open (one per weight and size)
+    uint64_t mixed = 0;       // art draws mixed into the output here, not drawn by SDL
   };
   // The bytes of art rasters held before the least recently drawn go, for the current output.
   size_t textureBudget();
@@ -106,13 +117,17 @@ class Renderer {
 
  private:
   struct Raster {
+    // One or the other: pixels to mix into the output, or a texture for SDL to draw (made from
+    // the pixels the first time SDL must draw it).
     SDL_Texture* tex = nullptr;
+    cairo_surface_t* pixels = nullptr;
     int w = 0, h = 0;  // the whole raster's size; the texture holds `part` of it
     uint64_t lastUsed = 0;
     bool opaque = false;   // no see-through pixel: may be copied without blending
     bool standIn = false;  // made small for a frame that could not wait for the exact one
     Box part;              // the art's visible box and a margin; clear all round it
     size_t bytes() const { return static_cast<size_t>(part.w) * part.h * 4; }
+    bool held() const { return tex || pixels; }
   };
   // Which part of a whole raster of fullW x fullH a texture holds.
   struct Part {
@@ -150,8 +165,21 @@ class Renderer {
     return static_cast<size_t>(std::max(0, outW_)) * std::max(0, outH_) * 4;
   }
   void dropTextures();
+  // Lets a raster's pixels or texture go.
+  void release(Raster& r);
+  // The raster as a texture, made from its pixels when it has none yet (null: no memory).
+  SDL_Texture* texture(Raster& r);
+  // Rasters are kept as pixels to mix here, not as textures.
+  bool keepsPixels() const { return software_ && (target_ || SDL_RenderGetWindow(sdl_)); }
+  // The output surface art is mixed into this frame, or null when SDL draws everything.
+  SDL_Surface* mixTarget();
+  // `r` mixed into the output at `dst` when it lands one texel per pixel there; false when SDL
+  // is to draw it.
+  bool mixRaster(Raster& r, const SDL_Rect& dst, double alpha, bool mirrored);
+  // `dst` of the output under a straight-alpha colour, mixed here when the output allows.
+  bool mixFill(const SDL_Rect& dst, SDL_Color c);
   Art* art(std::string_view id);
-  const Raster* raster(Art& a, std::string_view id, int w, int h, bool settle);
+  Raster* raster(Art& a, std::string_view id, int w, int h, bool settle);
   bool rasterise(Art& a, std::string_view id, int w, int h, Raster& out);
   bool upload(std::string_view id, Pixels& px, Raster& out);
   Raster* find(Art& a, int w, int h);
@@ -161,7 +189,7 @@ class Renderer {
   Raster* fromWorkers(Art& a, std::string_view id, int w, int h, bool wait, bool* inFlight);
   // What a frame that can't wait shows for art not ready: a raster of another size, or one made
   // small now; the exact one is asked of the workers unless `inFlight`.
-  const Raster* standIn(Art& a, std::string_view id, int w, int h, bool inFlight);
+  Raster* standIn(Art& a, std::string_view id, int w, int h, bool inFlight);
   // Keeps an exact raster from the workers, letting the stand-ins for it go.
   void keepExact(Art& a, const std::string& key, Raster r);
   // Uploads finished work and keeps it when it is still wanted.
@@ -175,10 +203,10 @@ class Renderer {
   void drawText(const rt::DrawItem& item);
   TTF_Font* font(bool bold, int px);
   const TextRun* textRun(std::string_view line, int px, uint32_t color, bool bold);
-  // Draws `tex` as the local rectangle at (lx, ly), `lh` high, which shows outW x outH
-  // output pixels.
-  void drawQuad(SDL_Texture* tex, const rt::Affine& xf, double lx, double ly, double lh,
-                double outW, double outH, double alpha, bool opaque = false,
+  // Draws `raster` (or, without one, `tex`) as the local rectangle at (lx, ly), `lh` high,
+  // which shows outW x outH output pixels.
+  void drawQuad(Raster* raster, SDL_Texture* tex, const rt::Affine& xf, double lx, double ly,
+                double lh, double outW, double outH, double alpha, bool opaque = false,
                 const Part* part = nullptr);
   // The item's whole box in one colour (with the item's alpha), w x h output pixels unturned.
   void fillBox(const rt::DrawItem& item, SDL_Color colour, int w, int h);
@@ -191,6 +219,10 @@ class Renderer {
   void logOnce(const std::string& key, const std::string& line);
 
   SDL_Renderer* sdl_;
+  bool software_ = false;          // SDL's software renderer: art may be mixed here
+  SDL_Surface* target_ = nullptr;  // drawInto()
+  SDL_Surface* mix_ = nullptr;     // what this frame mixes into (mixTarget())
+  SDL_Rect clip_{};                // the stage, which nothing drawn leaves
   std::string assetDir_;
   LogFn log_;
   int outW_ = -1, outH_ = -1;

@@ -68,6 +68,7 @@ bool writeShot(const rt::DrawList& list, const std::string& pngPath, const std::
     std::vector<std::string> problems;
     {
       Renderer renderer(sdl, assetDir, [&](const std::string& line) { problems.push_back(line); });
+      renderer.drawInto(surface);
       renderer.draw(list, /*settle=*/true);
       SDL_RenderPresent(sdl);
     }

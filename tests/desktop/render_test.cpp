@@ -44,8 +44,9 @@ TEST(StraightenAlpha, UndoesPremultiplyAndGivesClearPixelsTheirNeighboursColour)
 }
 
 // A software renderer drawing into a surface of the given output size, with art from a
-// folder of its own.
-class RenderTest : public ::testing::Test {
+// folder of its own; the parameter: the renderer mixes art into the surface itself (as the
+// desktop's software window does) rather than leaving every pixel to SDL.
+class RenderTest : public ::testing::TestWithParam<bool> {
  protected:
   void SetUp() override { resize(600, 800); }
   void TearDown() override {
@@ -63,6 +64,7 @@ class RenderTest : public ::testing::Test {
     ASSERT_NE(sdl_, nullptr) << SDL_GetError();
     renderer_ = std::make_unique<render::Renderer>(
         sdl_, dir_.path(), [this](const std::string& line) { log_.push_back(line); });
+    if (GetParam()) renderer_->drawInto(surface_);
   }
 
   void writeArt(const std::string& id, const std::string& svg) {
@@ -122,7 +124,7 @@ class RenderTest : public ::testing::Test {
   std::unique_ptr<render::Renderer> renderer_;
 };
 
-TEST_F(RenderTest, BarsAreCocoaTheStageCreamAndArtStaysInsideTheStage) {
+TEST_P(RenderTest, BarsAreCocoaTheStageCreamAndArtStaysInsideTheStage) {
   writeArt("red", square("#ff0000"));
   // Half of it lies left of the stage, where the bar is.
   draw({art("red", 100, 100, rt::Affine::translate(-50, 600))});
@@ -135,7 +137,7 @@ TEST_F(RenderTest, BarsAreCocoaTheStageCreamAndArtStaysInsideTheStage) {
   EXPECT_EQ(pixel(x, y), kCocoa) << "art does not spill into the bar";
 }
 
-TEST_F(RenderTest, ArtLandsWhereItsTransformPutsIt) {
+TEST_P(RenderTest, ArtLandsWhereItsTransformPutsIt) {
   // Left half red, right half blue.
   writeArt("halves",
            "<svg xmlns='http://www.w3.org/2000/svg' width='100' height='100'>"
@@ -189,6 +191,10 @@ TEST_F(RenderTest, ArtLandsWhereItsTransformPutsIt) {
     c.xf.apply(10, 90, x, y);
     EXPECT_TRUE(near(stagePixel(x, y), kTinted)) << std::hex << stagePixel(x, y);
   }
+  // Faded: half red over the cream.
+  draw({art("halves", 100, 100, rt::Affine::make(100, 100, 1, 1, 0), 0.5)});
+  EXPECT_TRUE(near(stagePixel(125, 150), 0xFF7B74)) << std::hex << stagePixel(125, 150);
+  EXPECT_EQ(renderer_->stats().mixed > 0, GetParam()) << "who drew the placed art";
   // Only the corner's block and its margin are held: a sixth of the whole at most.
   resize(1080, 1920);
   draw({art("corner", 720, 1280, {})}, /*settle=*/true);
@@ -196,7 +202,7 @@ TEST_F(RenderTest, ArtLandsWhereItsTransformPutsIt) {
   EXPECT_EQ(stagePixel(540, 200), 0xFF0000u);
 }
 
-TEST_F(RenderTest, WhatCannotBeSeenIsNotRasterisedUnderAWholeStagePictureOrBesideTheStage) {
+TEST_P(RenderTest, WhatCannotBeSeenIsNotRasterisedUnderAWholeStagePictureOrBesideTheStage) {
   writeArt("page", square("#ff0000"));
   writeArt("under", square("#0000ff"));
   writeArt("over", square("#00ff00"));
@@ -221,7 +227,7 @@ TEST_F(RenderTest, WhatCannotBeSeenIsNotRasterisedUnderAWholeStagePictureOrBesid
   EXPECT_EQ(stagePixel(715, 100), kCream);
 }
 
-TEST_F(RenderTest, TextLinesStayWithinTheirBudgetOnceTheyAreNoLongerShown) {
+TEST_P(RenderTest, TextLinesStayWithinTheirBudgetOnceTheyAreNoLongerShown) {
   rt::TextStyle style;
   style.size = 60;
   style.color = 0x3B2A25;
@@ -243,7 +249,7 @@ TEST_F(RenderTest, TextLinesStayWithinTheirBudgetOnceTheyAreNoLongerShown) {
   EXPECT_EQ(renderer_->stats().textRuns, 300u);
 }
 
-TEST_F(RenderTest, EdgesHaveNoDarkFringe) {
+TEST_P(RenderTest, EdgesHaveNoDarkFringe) {
   // A red disc on a clear ground: every mix of it with cream keeps red at full.
   writeArt("disc",
            "<svg xmlns='http://www.w3.org/2000/svg' width='100' height='100'>"
@@ -265,7 +271,7 @@ TEST_F(RenderTest, EdgesHaveNoDarkFringe) {
   EXPECT_EQ(stagePixel(100, 100), 0xFF0000u);
 }
 
-TEST_F(RenderTest, MissingOrBrokenArtIsLoggedOnceAndDrawsNothing) {
+TEST_P(RenderTest, MissingOrBrokenArtIsLoggedOnceAndDrawsNothing) {
   writeArt("broken", "<svg this is not");
   for (int i = 0; i < 3; ++i) draw({art("nowhere", 720, 1280, {}), art("broken", 720, 1280, {})});
   ASSERT_EQ(log_.size(), 2u);
@@ -275,7 +281,7 @@ TEST_F(RenderTest, MissingOrBrokenArtIsLoggedOnceAndDrawsNothing) {
     for (int x = 75; x < 525; x += 7) ASSERT_EQ(pixel(x, y), kCream) << x << "," << y;
 }
 
-TEST_F(RenderTest, ArtIsRasterisedOncePerSizeAndAgainWhenTheOutputChanges) {
+TEST_P(RenderTest, ArtIsRasterisedOncePerSizeAndAgainWhenTheOutputChanges) {
   writeArt("red", square("#ff0000"));
   for (int i = 0; i < 3; ++i) draw({art("red", 100, 100, {})});
   EXPECT_EQ(renderer_->stats().rasterised, 1u);
@@ -299,7 +305,7 @@ TEST_F(RenderTest, ArtIsRasterisedOncePerSizeAndAgainWhenTheOutputChanges) {
   EXPECT_EQ(stagePixel(101, 101), kCream);
 }
 
-TEST_F(RenderTest, TextIsAlignedInItsBoxAndCentredDown) {
+TEST_P(RenderTest, TextIsAlignedInItsBoxAndCentredDown) {
   rt::TextStyle style;
   style.size = 40;
   style.color = 0x0000FF;
@@ -343,6 +349,11 @@ TEST_F(RenderTest, TextIsAlignedInItsBoxAndCentredDown) {
     EXPECT_NEAR((top + bottom) / 2, 600, 8) << "vertically centred in the box";
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Output, RenderTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& p) {
+                           return p.param ? "Mixed" : "BySdl";
+                         });
 
 TEST(Shot, WritesTheStageAs720x1280WithNoDisplay) {
   TempDir dir;
