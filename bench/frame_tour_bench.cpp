@@ -140,8 +140,13 @@ Figures tour(int w, int h) {
   for (const auto& e : fs::directory_iterator(kStates))
     if (e.path().extension() == ".script") names.push_back(e.path().stem().string());
   std::sort(names.begin(), names.end());
-  // WH_TOUR_ONLY=NAME plays one state, to look at it.
-  if (const char* only = std::getenv("WH_TOUR_ONLY")) names = {only};
+  // WH_TOUR_ONLY=NAME plays one state, to look at it; NAME,NAME,... those, in that order (one
+  // state again and again shows what it leaves behind).
+  if (const char* only = std::getenv("WH_TOUR_ONLY")) {
+    names.clear();
+    std::istringstream in(only);
+    for (std::string n; std::getline(in, n, ',');) names.push_back(n);
+  }
   for (const std::string& name : names) {
     double stateStart = nowMs();
     size_t firstFrame = fig.frames.size();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "headless/driver.h"
+#include "render/mix.h"
 #include "render/renderer.h"
 
 namespace {
@@ -44,9 +45,12 @@ struct Canvas {
   }
 };
 
+// The third argument: 1 mixes art into the surface (as the desktop's software window does),
+// 0 leaves every pixel to SDL.
 void BM_Redraw(benchmark::State& state) {
   Canvas canvas(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   render::Renderer renderer(canvas.sdl, WH_ASSET_DIR);
+  if (state.range(2)) renderer.drawInto(canvas.surface);
   const auto& frames = title().frames;
   for (const auto& f : frames) renderer.draw(f, true);
   size_t i = 0;
@@ -56,7 +60,10 @@ void BM_Redraw(benchmark::State& state) {
   }
   state.counters["items"] = static_cast<double>(frames.back().items.size());
 }
-BENCHMARK(BM_Redraw)->Args({405, 720})->Args({1080, 1920})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Redraw)
+    ->ArgsProduct({{405}, {720}, {0, 1}})
+    ->ArgsProduct({{1080}, {1920}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_TitleFirstShowing(benchmark::State& state) {
   Canvas canvas(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
@@ -76,10 +83,17 @@ BENCHMARK(BM_TitleFirstShowing)
     ->Unit(benchmark::kMillisecond);
 
 // One layer over the whole output, as the compositing of a frame pays it: an opaque picture
-// copied, a see-through one blended, a see-through colour filled (a dim).
+// copied, a see-through one blended, a see-through colour filled (a dim) — by SDL, and the
+// last two mixed here (render/mix.h).
 void BM_WholeLayer(benchmark::State& state) {
   int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
-  enum { kCopy, kBlend, kFill } how = static_cast<decltype(kCopy)>(state.range(2));
+  enum {
+    kCopy,
+    kBlend,
+    kFill,
+    kMixBlend,
+    kMixFill
+  } how = static_cast<decltype(kCopy)>(state.range(2));
   Canvas canvas(w, h);
   SDL_Texture* tex =
       SDL_CreateTexture(canvas.sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
@@ -89,19 +103,32 @@ void BM_WholeLayer(benchmark::State& state) {
   SDL_SetRenderDrawBlendMode(canvas.sdl, SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(canvas.sdl, 0x3C, 0x46, 0x70, 0x80);
   SDL_Rect all{0, 0, w, h};
+  render::Rows out{static_cast<uint8_t*>(canvas.surface->pixels), canvas.surface->pitch};
+  render::Rows layer{reinterpret_cast<uint8_t*>(pixels.data()), w * 4};
   for (auto _ : state) {
-    if (how == kFill) {
-      SDL_RenderFillRect(canvas.sdl, &all);
-    } else {
-      SDL_RenderCopy(canvas.sdl, tex, nullptr, &all);
+    switch (how) {
+      case kFill:
+        SDL_RenderFillRect(canvas.sdl, &all);
+        break;
+      case kMixBlend:
+        render::mixOver(out, layer, w, h, 255, false);
+        break;
+      case kMixFill:
+        render::mixFill(out, w, h, 0x803C4670);
+        break;
+      default:
+        SDL_RenderCopy(canvas.sdl, tex, nullptr, &all);
     }
+    SDL_RenderFlush(canvas.sdl);
   }
   SDL_DestroyTexture(tex);
-  state.SetLabel(how == kCopy ? "opaque copy" : how == kBlend ? "see-through texture" : "dim fill");
+  const char* labels[] = {"opaque copy", "see-through texture", "dim fill", "see-through, mixed",
+                          "dim, mixed"};
+  state.SetLabel(labels[how]);
 }
 BENCHMARK(BM_WholeLayer)
-    ->ArgsProduct({{1080}, {1920}, {0, 1, 2}})
-    ->ArgsProduct({{405}, {720}, {0, 1, 2}})
+    ->ArgsProduct({{1080}, {1920}, {0, 1, 2, 3, 4}})
+    ->ArgsProduct({{405}, {720}, {0, 1, 2, 3, 4}})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -928,6 +928,7 @@ void Renderer::drawArt(const rt::DrawItem& item, bool settle) {
   h = std::min(h, kMaxRaster);
   Art* a = art(item.art);
   if (!a) return;
+  a->shown = frame_;
   if (a->plain && std::fabs(d.deg) <= 1e-6) {
     fillBox(item, a->colour, w, h);
     return;
@@ -1023,9 +1024,10 @@ bool Renderer::onStage(const rt::DrawItem& item, const SDL_Rect& stage) const {
     x0 = std::min(x0, ox), x1 = std::max(x1, ox);
     y0 = std::min(y0, oy), y1 = std::max(y1, oy);
   }
-  // A pixel's margin: a filtered edge may reach one pixel out.
-  return x1 > stage.x - 1 && x0 < stage.x + stage.w + 1 && y1 > stage.y - 1 &&
-         y0 < stage.y + stage.h + 1;
+  // On the stage when it reaches past the centre of one of its pixels: a box that only meets
+  // its edge (the room beside the one shown) covers none of them.
+  return x1 > stage.x + 0.5 && x0 < stage.x + stage.w - 0.5 && y1 > stage.y + 0.5 &&
+         y0 < stage.y + stage.h - 0.5;
 }
 
 size_t Renderer::firstSeen(const rt::DrawList& list, const SDL_Rect& stage) {
@@ -1089,11 +1091,16 @@ void Renderer::draw(const rt::DrawList& list, bool settle) {
   }
   // Nothing drawn spills into the bars, as nothing shows outside a stage.
   SDL_RenderSetClipRect(sdl_, &stageRect);
+  size_t offStage = 0;  // the art left out beside the stage, as a sum of its ids' hashes
   for (size_t i = first; i < list.items.size(); ++i) {
     const rt::DrawItem& item = list.items[i];
     if (item.kind == rt::DrawItem::Kind::Art) {
       // Art wholly off the stage (the rooms beside the one shown) is neither drawn nor held.
-      if (!onStage(item, stageRect)) continue;
+      if (!onStage(item, stageRect)) {
+        if (Art* a = art(item.art)) a->offStage = frame_;
+        offStage += std::hash<std::string_view>{}(item.art);
+        continue;
+      }
       drawArt(item, settle);
     } else {
       drawText(item);
@@ -1101,6 +1108,13 @@ void Renderer::draw(const rt::DrawList& list, bool settle) {
   }
   SDL_RenderSetClipRect(sdl_, nullptr);
   mix_ = nullptr;
+  // Other art went off the stage or came on (a swipe to another room): what is made ahead
+  // changes with it.
+  if (offStage != offStage_ && !needs_.empty()) {
+    offStage_ = offStage;
+    requestAhead();
+  }
+  offStage_ = offStage;
   evict();
 }
 
@@ -1231,9 +1245,23 @@ void Renderer::requestAhead() {
   checkOutputSize();
   size_t budget = textureBudget();
   wanted_.clear();
+  // What is on the stage first, whatever it costs; then what may show next — the art of the
+  // rooms beside the stage among it — while the budget lasts.
+  auto beside = [this](const rt::ArtNeed& need) {
+    auto it = art_.find(need.art);
+    return it != art_.end() && it->second.offStage == frame_ && it->second.shown != frame_;
+  };
+  std::vector<const rt::ArtNeed*> order;
+  order.reserve(needs_.size());
+  for (const rt::ArtNeed& need : needs_)
+    if (need.distance == 0 && !beside(need)) order.push_back(&need);
+  size_t shownNow = order.size();
+  for (const rt::ArtNeed& need : needs_)
+    if (need.distance > 0 || beside(need)) order.push_back(&need);
   std::vector<Ahead::Job> jobs;
   size_t bytes = 0;
-  for (const rt::ArtNeed& need : needs_) {
+  for (size_t i = 0; i < order.size(); ++i) {
+    const rt::ArtNeed& need = *order[i];
     int w = std::min(kMaxRaster, static_cast<int>(std::lround(need.w * lb_.scale)));
     int h = std::min(kMaxRaster, static_cast<int>(std::lround(need.h * lb_.scale)));
     if (w <= 0 || h <= 0) continue;
@@ -1243,7 +1271,7 @@ void Renderer::requestAhead() {
     if (a && a->plain) continue;
     size_t b = static_cast<size_t>(w) * h * 4;
     // Nearest first: what is further would only push out what is nearer.
-    if (need.distance > 0 && bytes + b > budget) break;
+    if (i >= shownNow && bytes + b > budget) break;
     bytes += b;
     wanted_.emplace(key, wanted_.size());
     if (!a || find(*a, w, h)) continue;

@@ -14,7 +14,8 @@
 // draw, for a shot, makes everything there and then). A dim that is one colour over its box
 // is filled. Rasters are held under a byte budget chosen from the output size: what the last
 // frame drew and the nearest of what may come next stay, the least recently drawn of the rest
-// go.
+// go. Art wholly beside the stage (the rooms a swipe away) is neither drawn nor counted as
+// shown: it is made ahead after what shows, while the budget lasts.
 //
 // On SDL's software renderer, art drawn one texel per pixel (placed, faded, mirrored — all
 // but turned or scaled) is mixed into the output surface here (render/mix.h), several pixels
@@ -144,6 +145,8 @@ class Renderer {
     bool plain = false;        // one colour over the whole box: filled, never rasterised
     bool dimUnder = false;     // the same under the rest of the art, filled below its raster
     SDL_Color colour{};
+    uint64_t shown = 0;     // the last frame that drew it on the stage
+    uint64_t offStage = 0;  // the last frame that left it out, beside the stage
   };
   // Lets the maps be searched by the draw list's string_views without a copy.
   struct StringHash {
@@ -231,6 +234,7 @@ class Renderer {
   bool approximate_ = false;
   bool resting_ = false;                    // in drawResting
   std::unordered_set<std::string> missed_;  // exact rasters the last draw showed stand-ins for
+  size_t offStage_ = 0;                     // what the last draw left out beside the stage
   double frameRasterMs_ = 0;                // rasterising done on this frame so far
   double frameDeadline_ = 0;                // the frame waits no longer for the workers
   bool ttfReady_ = false;

@@ -216,7 +216,7 @@ TEST_P(RenderTest, WhatCannotBeSeenIsNotRasterisedUnderAWholeStagePictureOrBesid
   EXPECT_EQ(stagePixel(100, 100), 0xFF0000u);
   EXPECT_EQ(stagePixel(350, 350), 0x00FF00u);
   // The room beside the one shown, a stage's width to the right.
-  draw({art("under", 100, 100, rt::Affine::translate(730, 50))}, /*settle=*/true);
+  draw({art("under", 100, 100, rt::Affine::translate(720, 50))}, /*settle=*/true);
   EXPECT_EQ(renderer_->stats().rasterised, made + 1) << "nothing of it is on the stage";
   // Seen through, the page hides nothing; short of an edge, the stage shows beside it.
   draw({art("under", 100, 100, rt::Affine::translate(50, 50)),

@@ -134,6 +134,34 @@ TEST(RendererAhead, HoldsNoMoreThanTheBudgetOfWhatMayComeNext) {
   EXPECT_EQ(r.stats().rasterised, before);
 }
 
+TEST(RendererAhead, ArtBesideTheStageIsMadeAheadOnlyWhileTheBudgetLasts) {
+  Canvas c(1080, 1920);
+  render::Renderer r(c.sdl, platform::assetDir());
+  // Rooms side by side, the first on the stage: the stage's clips show them all, so all are
+  // needed now, and together they are far more than the budget.
+  const char* rooms[] = {"garden/day", "garden/night",  "musume/bg_day",   "musume/bg_night",
+                         "papa/room",  "mama/room",     "mama/room_night", "tutorial/bg",
+                         "title/bg",   "splash/splash1"};
+  rt::DrawList list;
+  std::vector<rt::ArtNeed> needs;
+  for (size_t i = 0; i < std::size(rooms); ++i) {
+    rt::DrawItem item;
+    item.art = rooms[i];
+    item.w = 720;
+    item.h = 1280;
+    item.xf = rt::Affine::translate(720.0 * static_cast<double>(i), 0);
+    list.items.push_back(item);
+    needs.push_back({rooms[i], 720, 1280, 0});
+  }
+  r.draw(list, true);
+  EXPECT_EQ(r.stats().rasterised, 1u) << "only the room on the stage is drawn";
+  r.ahead(needs);
+  while (r.work(5)) {
+  }
+  EXPECT_LE(r.stats().textureBytes, r.textureBudget());
+  EXPECT_GT(r.stats().rasterised, 2u) << "the rooms beside it are made ahead";
+}
+
 TEST(RendererAhead, AFrameThatCannotWaitLeavesTheRasterToTheWorkers) {
   const rt::DrawList list = wholeStage("musume/bg_day");
   const std::vector<uint8_t> reference = settledPicture(list, 1080, 1920);
