@@ -33,10 +33,10 @@ constexpr SDL_Color kCocoa{0x3B, 0x2A, 0x25, 0xFF};
 constexpr const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr const char* kFontBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
-// Art rasters held as textures before the least recently drawn are let go: this many
+// Art rasters held before the least recently drawn are let go: this many
 // screenfuls of the output, and never less than the floor (a small window still holds a whole
 // screen of overlapping pieces and the next one).
-constexpr size_t kBudgetScreens = 6;
+constexpr size_t kBudgetScreens = 5;
 constexpr size_t kBudgetFloor = size_t{40} << 20;
 // Freed rasters this large are handed back to the system at once, not kept in the heap.
 constexpr size_t kTrimBytes = size_t{8} << 20;
