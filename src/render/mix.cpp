@@ -92,9 +92,9 @@ void overSse2(uint32_t* d, const uint32_t* s, int n, uint32_t mod) {
 
 void fillSse2(uint32_t* d, int n, const uint16_t premul[4], uint32_t keep) {
   const __m128i zero = _mm_setzero_si128(), alpha = _mm_set1_epi32(static_cast<int>(kAlpha));
-  const __m128i c = _mm_setr_epi16(static_cast<short>(premul[0]), static_cast<short>(premul[1]),
-                                   static_cast<short>(premul[2]), 0, static_cast<short>(premul[0]),
-                                   static_cast<short>(premul[1]), static_cast<short>(premul[2]), 0);
+  const short b = static_cast<short>(premul[0]), g = static_cast<short>(premul[1]),
+              r = static_cast<short>(premul[2]);
+  const __m128i c = _mm_setr_epi16(b, g, r, 0, b, g, r, 0);
   const __m128i k = _mm_set1_epi16(static_cast<short>(keep));
   int i = 0;
   for (; i + 4 <= n; i += 4) {
@@ -203,6 +203,7 @@ void mixOver(const Rows& dst, const Rows& src, int w, int h, uint8_t alpha, bool
 }
 
 void mixCopy(const Rows& dst, const Rows& src, int w, int h, bool flip) {
+  if (w <= 0 || h <= 0) return;
   for (int y = 0; y < h; ++y)
     std::memcpy(dst.row(y), src.row(flip ? h - 1 - y : y), static_cast<size_t>(w) * 4);
 }

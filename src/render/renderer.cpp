@@ -504,15 +504,22 @@ void Renderer::release(Raster& r) {
   r.pixels = nullptr;
 }
 
-SDL_Texture* Renderer::texture(Raster& r) {
-  if (r.tex || !r.pixels) return r.tex;
-  SDL_Texture* tex = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                                       r.part.w, r.part.h);
+SDL_Texture* Renderer::textureOf(cairo_surface_t* pixels, int w, int h) {
+  // Cairo's ARGB32 and SDL's ARGB8888 are both native-endian 0xAARRGGBB words.
+  SDL_Texture* tex =
+      SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
   if (!tex) return nullptr;
-  SDL_UpdateTexture(tex, nullptr, cairo_image_surface_get_data(r.pixels),
-                    cairo_image_surface_get_stride(r.pixels));
+  SDL_UpdateTexture(tex, nullptr, cairo_image_surface_get_data(pixels),
+                    cairo_image_surface_get_stride(pixels));
   SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+  return tex;
+}
+
+SDL_Texture* Renderer::texture(Raster& r) {
+  if (r.tex || !r.pixels) return r.tex;
+  SDL_Texture* tex = textureOf(r.pixels, r.part.w, r.part.h);
+  if (!tex) return nullptr;
   // Held once: the pixels go now that SDL has them.
   cairo_surface_destroy(r.pixels);
   r.pixels = nullptr;
@@ -533,7 +540,7 @@ Rows surfaceRows(SDL_Surface* s, int x, int y) {
 
 }  // namespace
 
-bool Renderer::mixRaster(Raster& r, const SDL_Rect& dst, double alpha, bool mirrored) {
+bool Renderer::mixRaster(Raster& r, const SDL_Rect& dst, uint8_t alpha, bool mirrored) {
   if (!mix_ || !r.pixels || dst.w != r.part.w || dst.h != r.part.h) return false;
   SDL_Rect in;
   if (!clipTo(dst, clip_, in)) return true;
@@ -546,12 +553,11 @@ bool Renderer::mixRaster(Raster& r, const SDL_Rect& dst, double alpha, bool mirr
   int top = mirrored ? r.part.h - dy - in.h : dy;
   Rows src{px + static_cast<long>(top) * stride + dx * 4, stride};
   Rows out = surfaceRows(mix_, in.x, in.y);
-  auto am = static_cast<uint8_t>(std::lround(std::clamp(alpha, 0.0, 1.0) * 255));
   ++stats_.mixed;
-  if (r.opaque && am == 255) {
+  if (r.opaque && alpha == 255) {
     mixCopy(out, src, in.w, in.h, mirrored);
   } else {
-    mixOver(out, src, in.w, in.h, am, mirrored);
+    mixOver(out, src, in.w, in.h, alpha, mirrored);
   }
   return true;
 }
@@ -643,33 +649,22 @@ bool Renderer::upload(std::string_view id, Pixels& px, Raster& out) {
     }
     return false;
   }
-  int w = px.part.w, h = px.part.h;
+  Raster r{nullptr, nullptr, px.w, px.h, frame_, px.opaque, false, px.part};
   if (keepsPixels()) {
     // Mixed here from the pixels themselves: nothing to copy.
-    stats_.textureBytes += static_cast<size_t>(w) * h * 4;
-    ++stats_.rasterised;
-    out = Raster{nullptr, px.surface, px.w, px.h, frame_, px.opaque, false, px.part};
-    px.surface = nullptr;
-    return true;
-  }
-  // Cairo's ARGB32 and SDL's ARGB8888 are both native-endian 0xAARRGGBB words.
-  SDL_Texture* tex =
-      SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
-  if (tex) {
-    SDL_UpdateTexture(tex, nullptr, cairo_image_surface_get_data(px.surface),
-                      cairo_image_surface_get_stride(px.surface));
-    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
-    stats_.textureBytes += static_cast<size_t>(w) * h * 4;
-    ++stats_.rasterised;
-    out = Raster{tex, nullptr, px.w, px.h, frame_, px.opaque, false, px.part};
+    r.pixels = px.surface;
   } else {
-    logOnce("tex:" + std::string(id), "art " + std::string(id) + ": " + SDL_GetError());
+    r.tex = textureOf(px.surface, px.part.w, px.part.h);
+    if (!r.tex) logOnce("tex:" + std::string(id), "art " + std::string(id) + ": " + SDL_GetError());
+    // The pixels live on in the texture: the CPU copy goes now.
+    cairo_surface_destroy(px.surface);
   }
-  // The pixels live on in the texture: the CPU copy goes now.
-  cairo_surface_destroy(px.surface);
   px.surface = nullptr;
-  return tex != nullptr;
+  if (!r.held()) return false;
+  stats_.textureBytes += r.bytes();
+  ++stats_.rasterised;
+  out = r;
+  return true;
 }
 
 Renderer::Raster* Renderer::find(Art& a, int w, int h) {
@@ -842,6 +837,12 @@ void Renderer::drawQuad(Raster* raster, SDL_Texture* tex, const rt::Affine& xf, 
   double ox = 0, oy = 0;
   lb_.toOutput(cx, cy, ox, oy);
   Uint8 alphaMod = static_cast<Uint8>(std::lround(std::clamp(alpha, 0.0, 1.0) * 255));
+  // The texture SDL draws, with the item's alpha; null when there is none.
+  auto forSdl = [&]() -> SDL_Texture* {
+    if (raster) tex = texture(*raster);
+    if (tex) SDL_SetTextureAlphaMod(tex, alphaMod);
+    return tex;
+  };
   if (!rotated) {
     // On the pixel grid: an exact-size raster lands one texel per pixel.
     SDL_Rect dst{static_cast<int>(std::lround(ox)), static_cast<int>(std::lround(oy)),
@@ -858,10 +859,8 @@ void Renderer::drawQuad(Raster* raster, SDL_Texture* tex, const rt::Affine& xf, 
       dst = {x0, y0, x1 - x0, y1 - y0};
       if (dst.w <= 0 || dst.h <= 0) return;
     }
-    if (raster && mixRaster(*raster, dst, alpha, mirrored)) return;
-    if (raster) tex = texture(*raster);
-    if (!tex) return;
-    SDL_SetTextureAlphaMod(tex, alphaMod);
+    if (raster && mixRaster(*raster, dst, alphaMod, mirrored)) return;
+    if (!forSdl()) return;
     // An opaque picture at full alpha covers what is under it: a plain copy is much cheaper
     // than a blend on the software renderer (a full-screen background every frame).
     SDL_SetTextureBlendMode(tex, opaque && alpha >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
@@ -872,9 +871,7 @@ void Renderer::drawQuad(Raster* raster, SDL_Texture* tex, const rt::Affine& xf, 
     }
     return;
   }
-  if (raster) tex = texture(*raster);
-  if (!tex) return;
-  SDL_SetTextureAlphaMod(tex, alphaMod);
+  if (!forSdl()) return;
   SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
   SDL_FRect dst{static_cast<float>(ox), static_cast<float>(oy), static_cast<float>(outW),
                 static_cast<float>(outH)};
@@ -1110,11 +1107,9 @@ void Renderer::draw(const rt::DrawList& list, bool settle) {
   mix_ = nullptr;
   // Other art went off the stage or came on (a swipe to another room): what is made ahead
   // changes with it.
-  if (offStage != offStage_ && !needs_.empty()) {
-    offStage_ = offStage;
-    requestAhead();
-  }
+  bool besideChanged = offStage != offStage_;
   offStage_ = offStage;
+  if (besideChanged && !needs_.empty()) requestAhead();
   evict();
 }
 
@@ -1253,11 +1248,11 @@ void Renderer::requestAhead() {
   };
   std::vector<const rt::ArtNeed*> order;
   order.reserve(needs_.size());
-  for (const rt::ArtNeed& need : needs_)
-    if (need.distance == 0 && !beside(need)) order.push_back(&need);
-  size_t shownNow = order.size();
-  for (const rt::ArtNeed& need : needs_)
-    if (need.distance > 0 || beside(need)) order.push_back(&need);
+  for (const rt::ArtNeed& need : needs_) order.push_back(&need);
+  auto shows = std::stable_partition(order.begin(), order.end(), [&](const rt::ArtNeed* n) {
+    return n->distance == 0 && !beside(*n);
+  });
+  const size_t shownNow = static_cast<size_t>(shows - order.begin());
   std::vector<Ahead::Job> jobs;
   size_t bytes = 0;
   for (size_t i = 0; i < order.size(); ++i) {

@@ -170,6 +170,8 @@ class Renderer {
   void dropTextures();
   // Lets a raster's pixels or texture go.
   void release(Raster& r);
+  // A texture of cairo's w x h pixels, blended and filtered (null: no memory).
+  SDL_Texture* textureOf(cairo_surface_t* pixels, int w, int h);
   // The raster as a texture, made from its pixels when it has none yet (null: no memory).
   SDL_Texture* texture(Raster& r);
   // Rasters are kept as pixels to mix here, not as textures.
@@ -178,7 +180,7 @@ class Renderer {
   SDL_Surface* mixTarget();
   // `r` mixed into the output at `dst` when it lands one texel per pixel there; false when SDL
   // is to draw it.
-  bool mixRaster(Raster& r, const SDL_Rect& dst, double alpha, bool mirrored);
+  bool mixRaster(Raster& r, const SDL_Rect& dst, uint8_t alpha, bool mirrored);
   // `dst` of the output under a straight-alpha colour, mixed here when the output allows.
   bool mixFill(const SDL_Rect& dst, SDL_Color c);
   Art* art(std::string_view id);
