@@ -4,7 +4,9 @@
 // a second a redraw of T ms costs T * 6 % of one core.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
+#include <cairo.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "headless/driver.h"
@@ -84,7 +86,7 @@ BENCHMARK(BM_TitleFirstShowing)
 
 // One layer over the whole output, as the compositing of a frame pays it: an opaque picture
 // copied, a see-through one blended, a see-through colour filled (a dim) — by SDL, and the
-// last two mixed here (render/mix.h).
+// three mixed here (render/mix.h) from a cairo surface, as the renderer's rasters are.
 void BM_WholeLayer(benchmark::State& state) {
   int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
   enum {
@@ -92,19 +94,24 @@ void BM_WholeLayer(benchmark::State& state) {
     kBlend,
     kFill,
     kMixBlend,
-    kMixFill
+    kMixFill,
+    kMixCopy
   } how = static_cast<decltype(kCopy)>(state.range(2));
   Canvas canvas(w, h);
   SDL_Texture* tex =
       SDL_CreateTexture(canvas.sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
-  std::vector<uint32_t> pixels(static_cast<size_t>(w) * h, 0x803C4670);
-  SDL_UpdateTexture(tex, nullptr, pixels.data(), w * 4);
+  cairo_surface_t* pixels = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+  uint8_t* data = cairo_image_surface_get_data(pixels);
+  const int stride = cairo_image_surface_get_stride(pixels);
+  for (int y = 0; y < h; ++y)
+    std::fill_n(reinterpret_cast<uint32_t*>(data + static_cast<long>(y) * stride), w, 0x803C4670u);
+  SDL_UpdateTexture(tex, nullptr, data, stride);
   SDL_SetTextureBlendMode(tex, how == kCopy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawBlendMode(canvas.sdl, SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(canvas.sdl, 0x3C, 0x46, 0x70, 0x80);
   SDL_Rect all{0, 0, w, h};
   render::Rows out{static_cast<uint8_t*>(canvas.surface->pixels), canvas.surface->pitch};
-  render::Rows layer{reinterpret_cast<uint8_t*>(pixels.data()), w * 4};
+  render::Rows layer{data, stride};
   for (auto _ : state) {
     switch (how) {
       case kFill:
@@ -116,19 +123,23 @@ void BM_WholeLayer(benchmark::State& state) {
       case kMixFill:
         render::mixFill(out, w, h, 0x803C4670);
         break;
+      case kMixCopy:
+        render::mixCopy(out, layer, w, h, false);
+        break;
       default:
         SDL_RenderCopy(canvas.sdl, tex, nullptr, &all);
     }
     SDL_RenderFlush(canvas.sdl);
   }
   SDL_DestroyTexture(tex);
-  const char* labels[] = {"opaque copy", "see-through texture", "dim fill", "see-through, mixed",
-                          "dim, mixed"};
+  cairo_surface_destroy(pixels);
+  const char* labels[] = {"opaque copy",        "see-through texture", "dim fill",
+                          "see-through, mixed", "dim, mixed",          "opaque, mixed"};
   state.SetLabel(labels[how]);
 }
 BENCHMARK(BM_WholeLayer)
-    ->ArgsProduct({{1080}, {1920}, {0, 1, 2, 3, 4}})
-    ->ArgsProduct({{405}, {720}, {0, 1, 2, 3, 4}})
+    ->ArgsProduct({{1080}, {1920}, {0, 1, 2, 3, 4, 5}})
+    ->ArgsProduct({{405}, {720}, {0, 1, 2, 3, 4, 5}})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

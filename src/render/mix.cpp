@@ -25,6 +25,12 @@ using OverRow = void (*)(uint32_t* d, const uint32_t* s, int n, uint32_t mod);
 // One row: a colour premultiplied per channel (c * a, as 16-bit lanes) over n pixels;
 // `keep` is 255 - a.
 using FillRow = void (*)(uint32_t* d, int n, const uint16_t premul[4], uint32_t keep);
+// One row of n pixels copied.
+using CopyRow = void (*)(uint32_t* d, const uint32_t* s, int n);
+
+void copyScalar(uint32_t* d, const uint32_t* s, int n) {
+  std::memcpy(d, s, static_cast<size_t>(n) * 4);
+}
 
 void overScalar(uint32_t* d, const uint32_t* s, int n, uint32_t mod) {
   for (int i = 0; i < n; ++i) {
@@ -107,6 +113,18 @@ void fillSse2(uint32_t* d, int n, const uint16_t premul[4], uint32_t keep) {
   fillScalar(d + i, n - i, premul, keep);
 }
 
+// memcpy copies rows this long with `rep movsb`, which on some processors runs several times
+// slower when the destination lies a few bytes past the source modulo a page — as a cairo
+// raster (16 bytes into its mapping) and SDL's surface (32) do: 3 ms for a full 1080x1920
+// copy instead of 0.3. Plain vector moves don't care.
+void copySse2(uint32_t* d, const uint32_t* s, int n) {
+  int i = 0;
+  for (; i + 4 <= n; i += 4)
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i),
+                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i)));
+  copyScalar(d + i, s + i, n - i);
+}
+
 #define WH_AVX2 __attribute__((target("avx2")))
 
 WH_AVX2 inline __m256i div255x16(__m256i x) {
@@ -145,6 +163,14 @@ WH_AVX2 void overAvx2(uint32_t* d, const uint32_t* s, int n, uint32_t mod) {
   overSse2(d + i, s + i, n - i, mod);
 }
 
+WH_AVX2 void copyAvx2(uint32_t* d, const uint32_t* s, int n) {
+  int i = 0;
+  for (; i + 8 <= n; i += 8)
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i),
+                        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i)));
+  copySse2(d + i, s + i, n - i);
+}
+
 WH_AVX2 void fillAvx2(uint32_t* d, int n, const uint16_t premul[4], uint32_t keep) {
   const __m256i zero = _mm256_setzero_si256();
   const __m256i alpha = _mm256_set1_epi32(static_cast<int>(kAlpha));
@@ -170,16 +196,17 @@ WH_AVX2 void fillAvx2(uint32_t* d, int n, const uint16_t premul[4], uint32_t kee
 struct Paths {
   OverRow over;
   FillRow fill;
+  CopyRow copy;
   const char* name;
 };
 
 Paths fastest() {
 #ifdef WH_MIX_X86
   __builtin_cpu_init();
-  if (__builtin_cpu_supports("avx2")) return {overAvx2, fillAvx2, "avx2"};
-  return {overSse2, fillSse2, "sse2"};
+  if (__builtin_cpu_supports("avx2")) return {overAvx2, fillAvx2, copyAvx2, "avx2"};
+  return {overSse2, fillSse2, copySse2, "sse2"};
 #else
-  return {overScalar, fillScalar, "scalar"};
+  return {overScalar, fillScalar, copyScalar, "scalar"};
 #endif
 }
 
@@ -187,7 +214,7 @@ std::atomic<bool> forceScalar{false};
 
 const Paths& paths() {
   static const Paths best = fastest();
-  static const Paths scalar{overScalar, fillScalar, "scalar"};
+  static const Paths scalar{overScalar, fillScalar, copyScalar, "scalar"};
   return forceScalar.load(std::memory_order_relaxed) ? scalar : best;
 }
 
@@ -204,8 +231,8 @@ void mixOver(const Rows& dst, const Rows& src, int w, int h, uint8_t alpha, bool
 
 void mixCopy(const Rows& dst, const Rows& src, int w, int h, bool flip) {
   if (w <= 0 || h <= 0) return;
-  for (int y = 0; y < h; ++y)
-    std::memcpy(dst.row(y), src.row(flip ? h - 1 - y : y), static_cast<size_t>(w) * 4);
+  CopyRow copy = paths().copy;
+  for (int y = 0; y < h; ++y) copy(dst.row(y), src.row(flip ? h - 1 - y : y), w);
 }
 
 void mixFill(const Rows& dst, int w, int h, uint32_t argb) {

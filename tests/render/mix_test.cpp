@@ -65,25 +65,35 @@ class Mix : public ::testing::Test {
 };
 
 TEST_F(Mix, FastPathsGiveThePlainPathsPixels) {
+  // Each mix done on two copies of a ground, the fast way and the plain way, compared at once
+  // (an opaque fill or copy after it would hide what it did).
+  auto both = [](Image& fast, Image& plain, const auto& mix) {
+    mix(fast);
+    render::mixForceScalar(true);
+    mix(plain);
+    render::mixForceScalar(false);
+    return fast.px == plain.px;
+  };
   // Widths round the vector lengths, and the alphas where rounding turns.
   for (int w : {1, 3, 4, 7, 8, 9, 17, 61}) {
     for (int alpha : {255, 254, 128, 127, 1}) {
       SCOPED_TRACE(::testing::Message()
                    << render::mixPath() << ", " << w << " wide, alpha " << alpha);
+      const auto a = static_cast<uint8_t>(alpha);
       Image src = art(w, 5, static_cast<unsigned>(w * 7 + alpha));
+      Image opaque = ground(w, 5, static_cast<unsigned>(w + alpha));
+      const uint32_t colour = (static_cast<uint32_t>(alpha) << 24) | 0x3C4670;
       Image fast = ground(w, 5, 99), plain = fast;
       for (bool flip : {false, true}) {
-        render::mixOver(fast.rows(), src.rows(), w, 5, static_cast<uint8_t>(alpha), flip);
-        render::mixForceScalar(true);
-        render::mixOver(plain.rows(), src.rows(), w, 5, static_cast<uint8_t>(alpha), flip);
-        render::mixForceScalar(false);
+        EXPECT_TRUE(both(fast, plain,
+                         [&](Image& d) { render::mixOver(d.rows(), src.rows(), w, 5, a, flip); }))
+            << "over, flipped " << flip;
+        EXPECT_TRUE(both(fast, plain,
+                         [&](Image& d) { render::mixCopy(d.rows(), opaque.rows(), w, 5, flip); }))
+            << "copy, flipped " << flip;
       }
-      const uint32_t colour = (static_cast<uint32_t>(alpha) << 24) | 0x3C4670;
-      render::mixFill(fast.rows(), w, 5, colour);
-      render::mixForceScalar(true);
-      render::mixFill(plain.rows(), w, 5, colour);
-      render::mixForceScalar(false);
-      EXPECT_EQ(fast.px, plain.px);
+      EXPECT_TRUE(both(fast, plain, [&](Image& d) { render::mixFill(d.rows(), w, 5, colour); }))
+          << "fill";
     }
   }
 }
